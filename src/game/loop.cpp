@@ -1,0 +1,36 @@
+#include "loop.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "graphics.h"
+#include "play.h"
+#include "screens.h"
+
+void start_up(game_state& g) {
+    initwindow(800, 600, "Windows BGI", 0, 0, false, true);
+    draw_start_screen();
+    g.item_menu = 1;
+    g.meniul_butoane = 1;
+    g.start = 0;
+    g.stimul_x = 350;
+    g.stimul_y = 250;
+    g.scor = 1;
+    g.scor_anterior = 1;
+    g.casuta = 1;
+    g.numar = 1;
+    g.punct = 0;
+    g.time_show = 0;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
+void run_pass(game_state& g) {
+    if (kbhit() && g.start == 1) {
+        g.c = static_cast<char>(getch());
+    }
+    if (kbhit() && g.start == 0) {
+        g.c = static_cast<char>(getch());
+        menu_key(g);
+    }
+    if (g.meniul_butoane == 1) draw_cursor(g, CYAN);
+}

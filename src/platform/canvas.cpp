@@ -1,0 +1,255 @@
+// The software canvas and the drawing operations of graphics.h.
+#include "canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "graphics.h"
+#include "text.h"
+
+namespace {
+
+constexpr std::uint32_t palette[16] = {
+    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
+    0x808080, 0x8080FF, 0x80FF80, 0x80FFFF, 0xFF8080, 0xFF80FF, 0xFFFF00, 0xFFFFFF};
+
+struct drawing_state {
+    int colour = WHITE;
+    int fill_pattern = SOLID_FILL;
+    int fill_colour = WHITE;
+    int text_size = 3;
+    int horizontal = LEFT_TEXT;
+    int vertical = TOP_TEXT;
+};
+
+std::mutex canvas_mutex;
+std::uint32_t pixel_store[canvas::width * canvas::height];
+canvas::rect changes{0, 0, 0, 0};
+void (*change_listener)() = nullptr;
+drawing_state state;
+
+// Scratch space reused from call to call, so drawing never allocates once warm.
+std::vector<std::uint8_t> text_coverage;
+std::vector<std::uint8_t> fill_visited;
+std::vector<std::pair<int, int>> fill_seeds;
+std::vector<int> ellipse_halves;
+
+// Holds the canvas lock for one drawing call and, once the lock is released,
+// wakes the window thread if this call was the first change since the last
+// presentation.
+class drawing_call {
+public:
+    drawing_call() : guard_(canvas_mutex), was_clean_(changes.empty()) {}
+    ~drawing_call() {
+        const bool wake = was_clean_ && !changes.empty();
+        guard_.unlock();
+        if (wake && change_listener) change_listener();
+    }
+
+private:
+    std::unique_lock<std::mutex> guard_;
+    bool was_clean_;
+};
+
+bool on_canvas(int x, int y) {
+    return static_cast<unsigned>(x) < canvas::width && static_cast<unsigned>(y) < canvas::height;
+}
+
+std::uint32_t& at(int x, int y) { return pixel_store[y * canvas::width + x]; }
+
+void note_change(int x, int y) {
+    if (changes.empty()) {
+        changes = {x, y, x + 1, y + 1};
+        return;
+    }
+    changes.x0 = std::min(changes.x0, x);
+    changes.y0 = std::min(changes.y0, y);
+    changes.x1 = std::max(changes.x1, x + 1);
+    changes.y1 = std::max(changes.y1, y + 1);
+}
+
+void put(int x, int y, std::uint32_t rgb) {
+    if (!on_canvas(x, y)) return;
+    std::uint32_t& p = at(x, y);
+    if (p == rgb) return;
+    p = rgb;
+    note_change(x, y);
+}
+
+void horizontal_line(int x0, int x1, int y, std::uint32_t rgb) {
+    for (int x = x0; x <= x1; ++x) put(x, y, rgb);
+}
+
+std::uint32_t fill_rgb() {
+    return state.fill_pattern == EMPTY_FILL ? palette[BLACK] : palette[state.fill_colour];
+}
+
+// Coverage 0..255 of the drawing colour over black.
+std::uint32_t blend_over_black(std::uint32_t rgb, unsigned coverage) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const unsigned channel = (rgb >> shift) & 0xFF;
+        out |= ((channel * coverage + 127) / 255) << shift;
+    }
+    return out;
+}
+
+int text_box_left(int x, int width) {
+    switch (state.horizontal) {
+        case CENTER_TEXT: return x - width / 2;
+        case RIGHT_TEXT: return x - width;
+        default: return x;
+    }
+}
+
+int text_box_top(int y, const text::cell& cell) {
+    switch (state.vertical) {
+        case CENTER_TEXT: return y - cell.ascent + 1;
+        case BOTTOM_TEXT: return y - cell.height + 1;
+        default: return y;
+    }
+}
+
+}  // namespace
+
+namespace canvas {
+
+std::uint32_t palette_rgb(int colour) { return palette[colour & 15]; }
+
+void reset() {
+    drawing_call call;
+    std::fill(std::begin(pixel_store), std::end(pixel_store), palette[BLACK]);
+    state = drawing_state{};
+    changes = {0, 0, width, height};
+}
+
+void set_change_listener(void (*listener)()) {
+    std::lock_guard<std::mutex> guard(canvas_mutex);
+    change_listener = listener;
+}
+
+std::mutex& lock() { return canvas_mutex; }
+
+const std::uint32_t* pixels() { return pixel_store; }
+
+rect take_changes() {
+    const rect taken = changes;
+    changes = {0, 0, 0, 0};
+    return taken;
+}
+
+std::uint32_t rgb_at(int x, int y) {
+    std::lock_guard<std::mutex> guard(canvas_mutex);
+    return on_canvas(x, y) ? at(x, y) : palette[BLACK];
+}
+
+}  // namespace canvas
+
+void setcolor(int colour) { state.colour = colour & 15; }
+
+void setfillstyle(int pattern, int colour) {
+    state.fill_pattern = pattern;
+    state.fill_colour = colour & 15;
+}
+
+void settextstyle(int, int, int size) { state.text_size = text::clamp_size(size); }
+
+void settextjustify(int horizontal, int vertical) {
+    state.horizontal = horizontal;
+    state.vertical = vertical;
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    drawing_call call;
+    const std::uint32_t rgb = palette[state.colour];
+    horizontal_line(left, right, top, rgb);
+    horizontal_line(left, right, bottom, rgb);
+    for (int y = top + 1; y < bottom; ++y) {
+        put(left, y, rgb);
+        put(right, y, rgb);
+    }
+}
+
+// A pixel belongs to the ellipse when it lies within the half-width of its
+// row; the outline is every such pixel with a 4-neighbour outside.
+void fillellipse(int x, int y, int x_radius, int y_radius) {
+    x_radius = std::abs(x_radius);
+    y_radius = std::abs(y_radius);
+    // halves[i] is the half-width of row y - y_radius - 1 + i; -1 outside.
+    ellipse_halves.assign(static_cast<std::size_t>(2 * y_radius + 3), -1);
+    for (int dy = -y_radius; dy <= y_radius; ++dy) {
+        const double t = y_radius == 0 ? 0.0 : static_cast<double>(dy) / y_radius;
+        ellipse_halves[dy + y_radius + 1] =
+            static_cast<int>(std::floor(x_radius * std::sqrt(std::max(0.0, 1.0 - t * t)) + 0.5));
+    }
+    drawing_call call;
+    const std::uint32_t outline = palette[state.colour];
+    const std::uint32_t inside = fill_rgb();
+    for (int dy = -y_radius; dy <= y_radius; ++dy) {
+        const int i = dy + y_radius + 1;
+        const int half = ellipse_halves[i];
+        const int edge = std::min(ellipse_halves[i - 1], ellipse_halves[i + 1]);
+        for (int dx = -half; dx <= half; ++dx) {
+            const int distance = std::abs(dx);
+            put(x + dx, y + dy, distance == half || distance > edge ? outline : inside);
+        }
+    }
+}
+
+// Scanline fill with an explicit stack of seeds, so the whole canvas can be
+// filled on a small thread stack. A visited map lets the fill pass through
+// pixels that already have the fill colour.
+void floodfill(int x, int y, int border) {
+    drawing_call call;
+    const std::uint32_t border_rgb = palette[border & 15];
+    if (!on_canvas(x, y) || at(x, y) == border_rgb) return;
+    const std::uint32_t rgb = fill_rgb();
+    fill_visited.assign(static_cast<std::size_t>(canvas::width) * canvas::height, 0);
+    auto open = [&](int px, int py) {
+        return !fill_visited[py * canvas::width + px] && at(px, py) != border_rgb;
+    };
+    fill_seeds.clear();
+    fill_seeds.emplace_back(x, y);
+    while (!fill_seeds.empty()) {
+        const auto [sx, sy] = fill_seeds.back();
+        fill_seeds.pop_back();
+        if (!open(sx, sy)) continue;
+        int left = sx, right = sx;
+        while (left > 0 && open(left - 1, sy)) --left;
+        while (right < canvas::width - 1 && open(right + 1, sy)) ++right;
+        for (int px = left; px <= right; ++px) {
+            fill_visited[sy * canvas::width + px] = 1;
+            put(px, sy, rgb);
+        }
+        for (int ny : {sy - 1, sy + 1}) {
+            if (ny < 0 || ny >= canvas::height) continue;
+            bool in_run = false;
+            for (int px = left; px <= right; ++px) {
+                const bool fillable = open(px, ny);
+                if (fillable && !in_run) fill_seeds.emplace_back(px, ny);
+                in_run = fillable;
+            }
+        }
+    }
+}
+
+void outtextxy(int x, int y, const char* s) {
+    const int size = state.text_size;
+    const text::cell cell = text::cell_of(size);
+    const int box_width = text::width_of(size, s);
+    if (box_width <= 0) return;
+    text_coverage.resize(static_cast<std::size_t>(box_width) * cell.height);
+    text::render(size, s, text_coverage.data(), box_width);
+    const int left = text_box_left(x, box_width);
+    const int top = text_box_top(y, cell);
+    const std::uint32_t rgb = palette[state.colour];
+    drawing_call call;
+    for (int r = 0; r < cell.height; ++r)
+        for (int col = 0; col < box_width; ++col)
+            put(left + col, top + r, blend_over_black(rgb, text_coverage[r * box_width + col]));
+}

@@ -1,0 +1,28 @@
+// headless.h - the drawing layer without a window, for tests.
+//
+// Link zv_platform_headless instead of zv_platform: the same canvas, text
+// and key queue, no window and no thread. The test types the keys, sets the
+// clock, and reads the pixels back; the program's own exit is thrown as
+// headless::program_exit instead of ending the process.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace headless {
+
+struct program_exit {
+    int status;
+};
+
+// Queues entries as the window thread would queue typed keys.
+void type_keys(std::initializer_list<int> entries);
+void type_text(const char* keys);
+
+// The reading of runtime::clock() from now on.
+void set_clock(std::int32_t milliseconds);
+
+// One pixel of the canvas as 0x00RRGGBB.
+std::uint32_t rgb(int x, int y);
+
+}  // namespace headless

@@ -1,0 +1,173 @@
+#include "text.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace text {
+namespace {
+
+constexpr int min_size = 3;
+constexpr int max_size = 5;
+constexpr int cell_heights[] = {23, 31, 41};
+constexpr int cell_widths[] = {16, 22, 29};
+
+// The faces we accept: Times New Roman or a face drawn to its metrics.
+const char* const accepted_families[] = {"Liberation Serif", "Times New Roman", "Tinos"};
+
+struct glyph {
+    bool loaded = false;
+    long advance = 0;  // 16.16 pixels
+    int left = 0, top = 0, width = 0, rows = 0;
+    std::vector<std::uint8_t> bits;
+};
+
+struct sized_face {
+    FT_Size size = nullptr;
+    cell metrics{};
+    glyph glyphs[256];
+};
+
+FT_Library library = nullptr;
+FT_Face face = nullptr;
+sized_face sizes[max_size - min_size + 1];
+
+// Average advance in font units of the lower-case letters and the space,
+// weighted by how often they occur in English text (per thousand).
+double average_char_units() {
+    static const int weights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20,
+                                    56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2};
+    constexpr int space_weight = 166;
+    auto units = [](char ch) {
+        FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_NO_SCALE);
+        return static_cast<double>(face->glyph->advance.x);
+    };
+    double sum = space_weight * units(' ');
+    for (int i = 0; i < 26; ++i) sum += weights[i] * units(static_cast<char>('a' + i));
+    return sum / 1000.0;
+}
+
+std::string find_face_file(int& index) {
+    if (!FcInit()) return {};
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Serif:style=Regular"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::string file;
+    FcChar8* family = nullptr;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        const char* name = reinterpret_cast<const char*>(family);
+        for (const char* accepted : accepted_families)
+            if (std::strcmp(name, accepted) == 0) file = reinterpret_cast<const char*>(path);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    }
+    if (match) FcPatternDestroy(match);
+    return file;
+}
+
+void set_up_sizes() {
+    const TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const double ascent_units = os2->usWinAscent;
+    const double cell_units = ascent_units + os2->usWinDescent;
+    const double average = average_char_units();
+    for (int i = 0; i <= max_size - min_size; ++i) {
+        sized_face& s = sizes[i];
+        const int height = cell_heights[i];
+        const double em = height * face->units_per_EM / cell_units;
+        const double char_width = cell_widths[i] * face->units_per_EM / average;
+        FT_New_Size(face, &s.size);
+        FT_Activate_Size(s.size);
+        FT_Set_Char_Size(face, std::lround(char_width * 64), std::lround(em * 64), 72, 72);
+        const int ascent = static_cast<int>(std::lround(height * ascent_units / cell_units));
+        s.metrics = {height, ascent, height - ascent};
+    }
+}
+
+sized_face& sized(int size) { return sizes[clamp_size(size) - min_size]; }
+
+const glyph& glyph_of(sized_face& s, unsigned char ch) {
+    glyph& g = s.glyphs[ch];
+    if (g.loaded) return g;
+    g.loaded = true;
+    FT_Activate_Size(s.size);
+    if (FT_Load_Char(face, ch, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0) return g;
+    const FT_GlyphSlot slot = face->glyph;
+    g.advance = slot->linearHoriAdvance;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(slot->bitmap.width);
+    g.rows = static_cast<int>(slot->bitmap.rows);
+    g.bits.resize(static_cast<std::size_t>(g.width) * g.rows);
+    for (int r = 0; r < g.rows; ++r)
+        std::memcpy(&g.bits[static_cast<std::size_t>(r) * g.width],
+                    slot->bitmap.buffer + static_cast<std::ptrdiff_t>(r) * slot->bitmap.pitch, g.width);
+    return g;
+}
+
+int round_16_16(long value) { return static_cast<int>((value + 0x8000) >> 16); }
+
+}  // namespace
+
+std::string open_face() {
+    if (face) return {};
+    int index = 0;
+    const std::string file = find_face_file(index);
+    if (file.empty())
+        return "no usable font: Liberation Serif (or Times New Roman) not found through fontconfig";
+    if (FT_Init_FreeType(&library) != 0) return "no usable font: FreeType did not start";
+    if (FT_New_Face(library, file.c_str(), index, &face) != 0 || !FT_IS_SCALABLE(face) ||
+        !FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) {
+        if (face) FT_Done_Face(face);
+        face = nullptr;
+        return "no usable font: cannot load " + file;
+    }
+    set_up_sizes();
+    return {};
+}
+
+int clamp_size(int size) { return std::clamp(size, min_size, max_size); }
+
+cell cell_of(int size) { return sized(size).metrics; }
+
+int width_of(int size, const char* s) {
+    sized_face& sf = sized(size);
+    long pen = 0;
+    for (const char* p = s; *p; ++p) pen += glyph_of(sf, static_cast<unsigned char>(*p)).advance;
+    return round_16_16(pen);
+}
+
+void render(int size, const char* s, std::uint8_t* coverage, int box_width) {
+    sized_face& sf = sized(size);
+    const int height = sf.metrics.height;
+    std::memset(coverage, 0, static_cast<std::size_t>(box_width) * height);
+    long pen = 0;
+    for (const char* p = s; *p; ++p) {
+        const glyph& g = glyph_of(sf, static_cast<unsigned char>(*p));
+        const int x0 = round_16_16(pen) + g.left;
+        const int y0 = sf.metrics.ascent - g.top;
+        for (int r = 0; r < g.rows; ++r) {
+            const int y = y0 + r;
+            if (y < 0 || y >= height) continue;
+            for (int col = 0; col < g.width; ++col) {
+                const int x = x0 + col;
+                if (x < 0 || x >= box_width) continue;
+                std::uint8_t& dst = coverage[static_cast<std::size_t>(y) * box_width + x];
+                dst = std::max(dst, g.bits[static_cast<std::size_t>(r) * g.width + col]);
+            }
+        }
+        pen += g.advance;
+    }
+}
+
+}  // namespace text

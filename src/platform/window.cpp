@@ -1,0 +1,181 @@
+// The window backend: an SDL2 window on a thread of its own.
+//
+// The thread sleeps in SDL_WaitEvent. Typed keys go into the key queue;
+// the first canvas change after a presentation pushes a wake event, and
+// the thread then copies the changed rectangle into the window surface
+// (no GPU renderer: the X11 framebuffer path is the quickest here).
+// Closing the window ends the process at once with status 0.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "canvas.h"
+#include "graphics.h"
+#include "keys.h"
+#include "text.h"
+
+namespace {
+
+std::thread window_thread;
+std::atomic<bool> closing{false};
+Uint32 wake_event = 0;
+
+std::mutex start_mutex;
+std::condition_variable start_done;
+bool start_reported = false;
+std::string start_error;
+
+[[noreturn]] void fail_to_start(const std::string& cause) {
+    std::fprintf(stderr, "zorvanta: %s\n", cause.c_str());
+    std::exit(1);
+}
+
+void report_start(const std::string& error) {
+    {
+        std::lock_guard<std::mutex> guard(start_mutex);
+        start_error = error;
+        start_reported = true;
+    }
+    start_done.notify_one();
+}
+
+// The user closed the window: end here, whatever the game thread is doing.
+// No destructors and no SDL_Quit, since the game thread still runs.
+[[noreturn]] void end_on_close() {
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+void wake_window() {
+    SDL_Event event{};
+    event.type = wake_event;
+    SDL_PushEvent(&event);
+}
+
+void present(SDL_Window* window, SDL_Surface* source, bool whole) {
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target) return;
+    SDL_Rect area;
+    {
+        std::lock_guard<std::mutex> guard(canvas::lock());
+        canvas::rect changed = canvas::take_changes();
+        if (whole) changed = {0, 0, canvas::width, canvas::height};
+        if (changed.empty()) return;
+        area = {changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0};
+        SDL_Rect destination = area;
+        SDL_BlitSurface(source, &area, target, &destination);
+    }
+    SDL_UpdateWindowSurfaceRects(window, &area, 1);
+}
+
+void queue_key(const SDL_Keysym& key) {
+    int entries[2];
+    const int count = keys::entries_for_key(key, entries);
+    if (count > 0) keys::push(entries, count);
+}
+
+void queue_text(const char* text) {
+    int entries[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+    const int count = keys::entries_for_text(text, entries);
+    if (count > 0) keys::push(entries, count);
+}
+
+void handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_Surface* source) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE: end_on_close();
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED: present(window, source, true); break;
+        default: break;
+    }
+}
+
+void run_window(std::string title, int left, int top) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        report_start(std::string("cannot open the window: ") + SDL_GetError());
+        return;
+    }
+    wake_event = SDL_RegisterEvents(1);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), left, top, canvas::width, canvas::height, 0);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(canvas::pixels()), canvas::width, canvas::height, 32,
+        canvas::width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!window || !source) {
+        report_start(std::string("cannot open the window: ") + SDL_GetError());
+        SDL_Quit();
+        return;
+    }
+    SDL_StartTextInput();
+    present(window, source, true);
+    report_start({});
+
+    bool drop_text = false;
+    SDL_Event event;
+    while (!closing && SDL_WaitEvent(&event)) {
+        do {
+            switch (event.type) {
+                case SDL_QUIT: end_on_close();
+                case SDL_KEYDOWN:
+                    queue_key(event.key.keysym);
+                    drop_text = keys::text_suppressed_by(event.key.keysym);
+                    break;
+                case SDL_TEXTINPUT:
+                    if (!drop_text) queue_text(event.text.text);
+                    break;
+                case SDL_WINDOWEVENT: handle_window_event(event.window, window, source); break;
+                default: break;
+            }
+        } while (SDL_PollEvent(&event));
+        present(window, source, false);
+    }
+    SDL_FreeSurface(source);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+}  // namespace
+
+int initwindow(int, int, const char* title, int left, int top, bool, bool) {
+    const std::string font_error = text::open_face();
+    if (!font_error.empty()) fail_to_start(font_error);
+    canvas::reset();
+    keys::clear();
+    window_thread = std::thread(run_window, std::string(title), left, top);
+    std::unique_lock<std::mutex> guard(start_mutex);
+    start_done.wait(guard, [] { return start_reported; });
+    if (!start_error.empty()) {
+        guard.unlock();
+        window_thread.join();
+        fail_to_start(start_error);
+    }
+    canvas::set_change_listener(wake_window);
+    return 0;
+}
+
+namespace runtime {
+
+std::int32_t clock() {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+}
+
+void exit(int status) {
+    canvas::set_change_listener(nullptr);
+    closing = true;
+    wake_window();
+    window_thread.join();
+    std::exit(status);
+}
+
+}  // namespace runtime

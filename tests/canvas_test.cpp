@@ -1,0 +1,221 @@
+// The drawing operations, checked pixel by pixel on the headless canvas.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics.h"
+#include "headless.h"
+
+namespace {
+
+constexpr std::uint32_t black = 0x000000, white = 0xFFFFFF, red = 0x800000, yellow = 0xFFFF00,
+                        light_green = 0x80FF80;
+
+class Canvas : public ::testing::Test {
+protected:
+    void SetUp() override { initwindow(800, 600, "test", 0, 0, false, true); }
+
+    static void paint_all(int colour) {
+        setfillstyle(SOLID_FILL, colour);
+        floodfill(0, 0, LIGHTGREEN);
+    }
+
+    static int count(std::uint32_t rgb, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += headless::rgb(x, y) == rgb;
+        return n;
+    }
+
+    // The smallest box holding every pixel that differs from the background.
+    struct box {
+        int left = 800, top = 600, right = -1, bottom = -1;
+        int width() const { return right - left + 1; }
+        int height() const { return bottom - top + 1; }
+    };
+    static box extent_of_not(std::uint32_t background) {
+        box b;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (headless::rgb(x, y) != background) {
+                    b.left = std::min(b.left, x);
+                    b.right = std::max(b.right, x);
+                    b.top = std::min(b.top, y);
+                    b.bottom = std::max(b.bottom, y);
+                }
+        return b;
+    }
+};
+
+TEST_F(Canvas, StartsBlackWithWhiteDrawingColour) {
+    EXPECT_EQ(count(black, 0, 0, 799, 599), 800 * 600);
+    rectangle(0, 0, 0, 0);
+    EXPECT_EQ(headless::rgb(0, 0), white);
+}
+
+TEST_F(Canvas, RectangleIsAnOutlineWithItsCorners) {
+    setcolor(YELLOW);
+    rectangle(310, 190, 320, 200);
+    for (int x = 310; x <= 320; ++x) {
+        EXPECT_EQ(headless::rgb(x, 190), yellow) << x;
+        EXPECT_EQ(headless::rgb(x, 200), yellow) << x;
+    }
+    for (int y = 190; y <= 200; ++y) {
+        EXPECT_EQ(headless::rgb(310, y), yellow) << y;
+        EXPECT_EQ(headless::rgb(320, y), yellow) << y;
+    }
+    EXPECT_EQ(count(yellow, 0, 0, 799, 599), 40);  // nothing inside, nothing beyond
+    EXPECT_EQ(count(black, 311, 191, 319, 199), 81);
+}
+
+TEST_F(Canvas, FilledEllipseHasFillInsideAndOneOutlineRing) {
+    setcolor(WHITE);
+    setfillstyle(SOLID_FILL, RED);
+    fillellipse(345, 245, 47, 46);
+    const box b = extent_of_not(black);
+    EXPECT_EQ(b.left, 298);
+    EXPECT_EQ(b.right, 392);
+    EXPECT_EQ(b.top, 199);
+    EXPECT_EQ(b.bottom, 291);
+    EXPECT_EQ(headless::rgb(345, 245), red);
+    for (auto [x, y] : {std::pair{298, 245}, {392, 245}, {345, 199}, {345, 291}})
+        EXPECT_EQ(headless::rgb(x, y), white) << x << "," << y;
+    // Every outline pixel touches the outside; every fill pixel does not.
+    for (int y = b.top; y <= b.bottom; ++y)
+        for (int x = b.left; x <= b.right; ++x) {
+            const std::uint32_t p = headless::rgb(x, y);
+            if (p == black) continue;
+            const bool touches_outside = headless::rgb(x - 1, y) == black || headless::rgb(x + 1, y) == black ||
+                                         headless::rgb(x, y - 1) == black || headless::rgb(x, y + 1) == black;
+            EXPECT_EQ(p == white, touches_outside) << x << "," << y;
+        }
+}
+
+TEST_F(Canvas, FloodFillPaintsTheWholeWindowFromAnySeed) {
+    for (auto [sx, sy] : {std::pair{0, 0}, {5, 5}}) {
+        setcolor(WHITE);
+        rectangle(250, 150, 450, 300);
+        setfillstyle(SOLID_FILL, YELLOW);
+        fillellipse(600, 400, 30, 20);
+        settextstyle(TRIPLEX_FONT, HORIZ_DIR, 5);
+        outtextxy(10, 10, "Zorvanta");
+        setcolor(RED);
+        rectangle(0, 0, 799, 599);
+        paint_all(WHITE);
+        setfillstyle(SOLID_FILL, BLACK);
+        floodfill(sx, sy, LIGHTGREEN);
+        EXPECT_EQ(count(black, 0, 0, 799, 599), 800 * 600) << "seed " << sx << "," << sy;
+    }
+}
+
+TEST_F(Canvas, FloodFillStopsAtTheBorderColourAndNotOnIt) {
+    setcolor(LIGHTGREEN);
+    rectangle(100, 100, 200, 150);
+    setfillstyle(SOLID_FILL, YELLOW);
+    floodfill(100, 100, LIGHTGREEN);  // seed on the border: nothing
+    EXPECT_EQ(count(yellow, 0, 0, 799, 599), 0);
+    floodfill(150, 120, LIGHTGREEN);
+    EXPECT_EQ(count(yellow, 0, 0, 799, 599), 99 * 49);
+    EXPECT_EQ(count(light_green, 100, 100, 200, 150), 2 * 101 + 2 * 49);
+    EXPECT_EQ(headless::rgb(99, 120), black);
+}
+
+void* fill_whole_canvas(void*) {
+    setfillstyle(SOLID_FILL, WHITE);
+    floodfill(400, 300, LIGHTGREEN);
+    return nullptr;
+}
+
+TEST_F(Canvas, FloodFillOfTheWholeWindowFitsASmallThreadStack) {
+    // A checkerboard of rows makes every row a run of its own.
+    setcolor(RED);
+    for (int y = 0; y < 600; y += 2) rectangle(0, y, 799, y);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 64 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, fill_whole_canvas, nullptr), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(count(white, 0, 0, 799, 599), 800 * 600);
+}
+
+// Draws text on a white window so that its black box shows.
+class TextBox : public Canvas {
+protected:
+    box draw(int size, const char* s, int x, int y) {
+        paint_all(WHITE);
+        settextstyle(TRIPLEX_FONT, HORIZ_DIR, size);
+        setcolor(YELLOW);
+        outtextxy(x, y, s);
+        return extent_of_not(white);
+    }
+};
+
+TEST_F(TextBox, CellHeightsAreTheCharacterSizes) {
+    for (auto [size, height] : {std::pair{3, 23}, {4, 31}, {5, 41}}) {
+        const box b = draw(size, "Wy", 100, 100);
+        EXPECT_EQ(b.top, 100) << size;
+        EXPECT_EQ(b.left, 100) << size;
+        EXPECT_EQ(b.height(), height) << size;
+    }
+}
+
+TEST_F(TextBox, WidthsMatchTheLayoutWithinTwoPercent) {
+    struct reference {
+        int size;
+        const char* text;
+        int width;
+    };
+    const reference references[] = {
+        {4, "1.Start", 145},
+        {4, "2.Instructiuni", 294},
+        {4, "3.Exit", 132},
+        {4, "space - acceseaza", 383},
+        {4, "A(adevarat) / F(fals)", 451},
+        {4, "1A", 67},
+        {3, "Pentru fiecare raspuns gresit se scade 1 punct.", 733},
+        {5, "Zorvanta", 261},
+    };
+    for (const reference& r : references) {
+        const box b = draw(r.size, r.text, 20, 100);
+        EXPECT_NEAR(b.width(), r.width, r.width * 0.02) << r.text;
+    }
+}
+
+TEST_F(TextBox, CentredTextHasItsMiddleOnXAndItsLettersOnRowY) {
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    const box b = draw(4, "HIE", 400, 300);
+    EXPECT_LE(std::abs((b.left + b.right + 1) / 2 - 400), 1);
+    EXPECT_EQ(b.top, 300 - 25 + 1);   // ascent of size 4
+    EXPECT_EQ(b.bottom, 300 + 6);     // descent of size 4
+    EXPECT_GT(count(yellow, b.left, 300, b.right, 300), 10);
+    int below = 0;
+    for (int x = b.left; x <= b.right; ++x) below += (headless::rgb(x, 301) >> 16) > 0x80;
+    EXPECT_EQ(below, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextBox, CoversAnOlderWiderTextOnlyWhereItReaches) {
+    const int new_right = draw(4, "9", 100, 100).right;
+    paint_all(BLACK);
+    setcolor(WHITE);
+    outtextxy(100, 100, "10");
+    setcolor(YELLOW);
+    outtextxy(100, 100, "9");
+    // White and its blends have blue in them; yellow has none.
+    int old_inside = 0, old_outside = 0;
+    for (int y = 100; y < 131; ++y)
+        for (int x = 100; x < 200; ++x)
+            if (headless::rgb(x, y) & 0xFF) ++(x <= new_right ? old_inside : old_outside);
+    EXPECT_EQ(old_inside, 0);
+    EXPECT_GT(old_outside, 20);  // the right part of the old "0"
+    EXPECT_GT(count(yellow, 100, 100, new_right, 130), 10);
+}
+
+}  // namespace

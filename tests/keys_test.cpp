@@ -1,0 +1,123 @@
+// Translation of window key events into key queue entries.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics.h"
+#include "headless.h"
+#include "keys.h"
+
+namespace {
+
+std::vector<int> entries_for(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Keysym key{};
+    key.sym = sym;
+    key.mod = mod;
+    int out[2];
+    const int n = keys::entries_for_key(key, out);
+    return std::vector<int>(out, out + n);
+}
+
+std::vector<int> entries_for_text(const char* utf8) {
+    std::vector<int> out(std::char_traits<char>::length(utf8));
+    out.resize(static_cast<std::size_t>(keys::entries_for_text(utf8, out.data())));
+    return out;
+}
+
+TEST(Keys, KeysThatTypeNothingGiveZeroAndACode) {
+    struct row {
+        SDL_Keycode sym;
+        int code;
+    };
+    const row rows[] = {
+        {SDLK_HOME, 71}, {SDLK_UP, 72},     {SDLK_PAGEUP, 73},   {SDLK_LEFT, 75},   {SDLK_RIGHT, 77},
+        {SDLK_END, 79},  {SDLK_DOWN, 80},   {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+        {SDLK_F1, 59},   {SDLK_F5, 63},     {SDLK_F9, 67},       {SDLK_KP_7, 71},   {SDLK_KP_5, 76},
+        {SDLK_KP_2, 80}, {SDLK_KP_0, 82},   {SDLK_KP_PERIOD, 83},
+    };
+    for (const row& r : rows) EXPECT_EQ(entries_for(r.sym), (std::vector<int>{0, r.code})) << r.sym;
+}
+
+TEST(Keys, ControlCharactersGiveOneEntry) {
+    EXPECT_EQ(entries_for(SDLK_RETURN), std::vector<int>{13});
+    EXPECT_EQ(entries_for(SDLK_KP_ENTER), std::vector<int>{13});
+    EXPECT_EQ(entries_for(SDLK_BACKSPACE), std::vector<int>{8});
+    EXPECT_EQ(entries_for(SDLK_TAB), std::vector<int>{9});
+    EXPECT_EQ(entries_for(SDLK_ESCAPE), std::vector<int>{27});
+    EXPECT_EQ(entries_for(SDLK_a, KMOD_LCTRL), std::vector<int>{1});
+    EXPECT_EQ(entries_for(SDLK_z, KMOD_RCTRL), std::vector<int>{26});
+}
+
+TEST(Keys, KeysWithNoEntry) {
+    for (SDL_Keycode sym : {SDLK_F10, SDLK_F11, SDLK_F12, SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_LALT,
+                            SDLK_CAPSLOCK, SDLK_a, SDLK_SPACE})
+        EXPECT_TRUE(entries_for(sym).empty()) << sym;
+    // The keypad with Num Lock on types digits as text.
+    EXPECT_TRUE(entries_for(SDLK_KP_7, KMOD_NUM).empty());
+    // Anything together with Alt.
+    for (Uint16 alt : {KMOD_LALT, KMOD_RALT}) {
+        EXPECT_TRUE(entries_for(SDLK_UP, alt).empty());
+        EXPECT_TRUE(entries_for(SDLK_F1, alt).empty());
+        EXPECT_TRUE(entries_for(SDLK_RETURN, alt).empty());
+        EXPECT_TRUE(entries_for(SDLK_a, alt | KMOD_LCTRL).empty());
+    }
+}
+
+TEST(Keys, TextOfTheLeftAltIsDroppedAndThatOfAltGrKept) {
+    SDL_Keysym key{};
+    key.sym = SDLK_a;
+    key.mod = KMOD_LALT;
+    EXPECT_TRUE(keys::text_suppressed_by(key));
+    key.mod = KMOD_RALT;
+    EXPECT_FALSE(keys::text_suppressed_by(key));
+    key.mod = KMOD_LSHIFT | KMOD_CAPS;
+    EXPECT_FALSE(keys::text_suppressed_by(key));
+}
+
+TEST(Keys, TypedTextGivesOneEntryACharacter) {
+    EXPECT_EQ(entries_for_text("a"), std::vector<int>{'a'});
+    EXPECT_EQ(entries_for_text("A F"), (std::vector<int>{'A', ' ', 'F'}));
+    struct row {
+        const char* utf8;
+        int entry;
+    };
+    const row rows[] = {
+        {"\xC4\x83", 0xE3},          // a breve
+        {"\xC3\xA2", 0xE2},          // a circumflex
+        {"\xC3\xAE", 0xEE},          // i circumflex
+        {"\xC8\x99", 0xBA},          // s comma below
+        {"\xC5\x9F", 0xBA},          // s cedilla
+        {"\xC8\x9B", 0xFE},          // t comma below
+        {"\xC8\x9A", 0xDE},          // T comma below
+        {"\xC5\xA1", 0x9A},          // s caron: U+0161, whose low byte is 'a'
+        {"\xC5\xB3", '?'},           // u ogonek: U+0173, low byte 's', not in the code page
+        {"\xC5\xB7", '?'},           // y circumflex: U+0177, low byte 'w'
+        {"\xC4\xA2", '?'},           // G cedilla: U+0122, low byte 'b'
+        {"\xE2\x82\xAC", 0x80},      // euro sign
+        {"\xE4\xB8\xA0", '?'},       // U+4E20, low byte space
+        {"\xF0\x9F\x98\x80", '?'},   // an emoji
+    };
+    for (const row& r : rows) EXPECT_EQ(entries_for_text(r.utf8), std::vector<int>{r.entry}) << r.utf8;
+}
+
+TEST(Keys, NoCharacterOutsideAsciiArrivesAsAnAsciiKey) {
+    for (unsigned cp = 0x80; cp < 0x10000; ++cp) {
+        if (cp >= 0xD800 && cp < 0xE000) continue;
+        const int byte = keys::windows_1250_byte(cp);
+        EXPECT_TRUE(byte == '?' || byte >= 0x80) << std::hex << cp;
+    }
+}
+
+TEST(Keys, QueueDeliversEntriesOldestFirstWithoutWaiting) {
+    initwindow(800, 600, "test", 0, 0, false, true);
+    EXPECT_FALSE(kbhit());
+    headless::type_keys({0, 72, 'w'});
+    ASSERT_TRUE(kbhit());
+    EXPECT_EQ(getch(), 0);
+    EXPECT_EQ(getch(), 72);
+    EXPECT_EQ(getch(), 'w');
+    EXPECT_FALSE(kbhit());
+}
+
+}  // namespace
