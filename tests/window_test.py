@@ -2,9 +2,10 @@
 """The real program in a real X window: first screen, keys through the X
 server, the exit status of "3.Exit" and of a close request."""
 import sys
+import time
 import unittest
 
-from xwindow import BLACK, CYAN, RED, YELLOW, Game, XServer, wait_until
+from xwindow import BLACK, CYAN, RED, WHITE, YELLOW, Game, XServer, wait_until
 
 BINARY = None
 
@@ -32,6 +33,30 @@ class RealWindow(unittest.TestCase):
         s.type_keys("space")
         self.assertEqual(self.game.exit_status(), 4)
         self.assertEqual(self.game.process.stderr.read(), b"")
+
+    def test_a_game_board_answers_and_back(self):
+        s = self.server
+        s.type_keys("space")
+        wait_until(lambda: s.count(WHITE, 250, 150, 450, 150) == 201, what="the board")
+        self.assertEqual(s.count(WHITE, 250, 300, 450, 300), 201)
+        self.assertEqual(s.count(CYAN, 300, 180, 330, 210), 0)
+        def stimuli():
+            at = s.pixels(296, 200, 101, 242)
+            return [at(x, y) for y in range(200, 442) for x in range(296, 397)]
+        opening = stimuli()
+        s.type_keys("f")  # "1A": 1 is odd, so f is right and the score 2 appears
+        wait_until(lambda: s.count(WHITE, 154, 20, 240, 60) > 20, what="the score")
+        # A new stimulus may by chance look like the old one; a few keys cannot all.
+        for key in ("x", "x", "x"):
+            if stimuli() != opening:
+                break
+            s.type_keys(key)
+            time.sleep(0.05)
+        self.assertNotEqual(stimuli(), opening)
+        s.type_keys("b")
+        wait_until(lambda: s.square_is(310, 190, CYAN), what="the menu after b")
+        self.assertEqual(s.count(WHITE, 0, 0, 799, 599), 0)
+        self.assertGreater(s.count(YELLOW, 330, 175, 470, 205), 300)
 
     def test_close_request_ends_with_status_zero(self):
         self.server.request_close(self.game.window)

@@ -14,6 +14,7 @@ BLACK = (0, 0, 0)
 YELLOW = (255, 255, 0)
 RED = (128, 0, 0)
 GREEN = (0, 128, 0)
+WHITE = (255, 255, 255)
 
 
 class XServer:

@@ -25,8 +25,18 @@ void start_up(game_state& g) {
 }
 
 void run_pass(game_state& g) {
+    if (time_is_up(g)) end_game_time(g);
+    if (g.time_show == 1) show_clock(g);
     if (kbhit() && g.start == 1) {
         g.c = static_cast<char>(getch());
+        if (g.c == 'b') {
+            leave_game(g);
+        } else {
+            judge_answer(g);
+            new_trial(g);
+            show_score(g);
+            if (g.scor < 0) end_game_lost(g);
+        }
     }
     if (kbhit() && g.start == 0) {
         g.c = static_cast<char>(getch());

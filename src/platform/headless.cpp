@@ -1,6 +1,7 @@
 #include "headless.h"
 
-#include <cstring>
+#include <cstdlib>
+#include <deque>
 #include <stdexcept>
 #include <string>
 
@@ -10,7 +11,8 @@
 #include "text.h"
 
 namespace {
-std::int32_t clock_reading = 0;
+std::deque<std::int32_t> clock_readings{0};
+std::deque<int> rand_values;
 }
 
 int initwindow(int, int, const char*, int, int, bool, bool) {
@@ -18,12 +20,25 @@ int initwindow(int, int, const char*, int, int, bool, bool) {
     if (!error.empty()) throw std::runtime_error(error);
     canvas::reset();
     keys::clear();
-    clock_reading = 0;
+    clock_readings = {0};
+    rand_values.clear();
     return 0;
 }
 
 namespace runtime {
-std::int32_t clock() { return clock_reading; }
+std::int32_t clock() {
+    const std::int32_t reading = clock_readings.front();
+    if (clock_readings.size() > 1) clock_readings.pop_front();
+    return reading;
+}
+
+int rand() {
+    if (rand_values.empty()) return std::rand();
+    const int value = rand_values.front();
+    rand_values.pop_front();
+    return value;
+}
+
 void exit(int status) { throw headless::program_exit{status}; }
 }  // namespace runtime
 
@@ -40,7 +55,11 @@ void type_text(const char* typed) {
     }
 }
 
-void set_clock(std::int32_t milliseconds) { clock_reading = milliseconds; }
+void set_clock(std::initializer_list<std::int32_t> readings) {
+    if (readings.size() > 0) clock_readings.assign(readings);
+}
+
+void script_rand(std::initializer_list<int> values) { rand_values.assign(values); }
 
 std::uint32_t rgb(int x, int y) { return canvas::rgb_at(x, y); }
 

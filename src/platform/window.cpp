@@ -170,6 +170,8 @@ std::int32_t clock() {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
 }
 
+int rand() { return std::rand(); }
+
 void exit(int status) {
     canvas::set_change_listener(nullptr);
     closing = true;

@@ -71,6 +71,8 @@ namespace runtime {
 std::int32_t clock();
 // The whole number in the radix (2 to 36) into text; returns text.
 char* itoa(int value, char* text, int radix);
+// The C runtime's random generator, seeded with std::srand.
+int rand();
 // Ends the program with the status; the window goes with it.
 [[noreturn]] void exit(int status);
 }

@@ -2,7 +2,7 @@
 //
 // Link zv_platform_headless instead of zv_platform: the same canvas, text
 // and key queue, no window and no thread. The test types the keys, sets the
-// clock, and reads the pixels back; the program's own exit is thrown as
+// clock, supplies the random draws, and reads the pixels back; the program's own exit is thrown as
 // headless::program_exit instead of ending the process.
 #pragma once
 
@@ -19,8 +19,12 @@ struct program_exit {
 void type_keys(std::initializer_list<int> entries);
 void type_text(const char* keys);
 
-// The reading of runtime::clock() from now on.
-void set_clock(std::int32_t milliseconds);
+// The next readings of runtime::clock(), one per call; the last one stays.
+void set_clock(std::initializer_list<std::int32_t> readings);
+
+// The next values of runtime::rand(); once they are used up it is the C
+// runtime's rand again.
+void script_rand(std::initializer_list<int> values);
 
 // One pixel of the canvas as 0x00RRGGBB.
 std::uint32_t rgb(int x, int y);
