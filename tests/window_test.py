@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """The real program in a real X window: first screen, keys through the X
 server, the exit status of "3.Exit" and of a close request."""
+import os
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -61,6 +64,28 @@ class RealWindow(unittest.TestCase):
     def test_close_request_ends_with_status_zero(self):
         self.server.request_close(self.game.window)
         self.assertEqual(self.game.exit_status(), 0)
+
+
+class StartFailures(unittest.TestCase):
+    """Without a display or a usable font: one line on standard error, status 1."""
+
+    def run_without(self, env):
+        result = subprocess.run([BINARY], env=env, capture_output=True, timeout=10)
+        lines = result.stderr.decode().splitlines()
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(len(lines), 1, lines)
+        self.assertTrue(lines[0].startswith("zorvanta: "), lines)
+        return lines[0]
+
+    def test_no_display(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        self.assertIn("display", self.run_without(env))
+
+    def test_no_usable_font(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".conf") as config:
+            config.write('<?xml version="1.0"?><fontconfig></fontconfig>')
+            config.flush()
+            self.assertIn("font", self.run_without(dict(os.environ, FONTCONFIG_FILE=config.name)))
 
 
 if __name__ == "__main__":

@@ -98,11 +98,22 @@ void handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_S
     }
 }
 
+// Only a real display will do: without one SDL would fall back to its
+// offscreen driver and the game would run unseen. SDL_VIDEODRIVER, when
+// the user sets it, still wins over this default.
+void choose_display_driver() {
+    const bool x11 = std::getenv("DISPLAY") != nullptr;
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland && !x11 ? "wayland" : x11 && wayland ? "x11,wayland" : "x11",
+                            SDL_HINT_DEFAULT);
+}
+
 void run_window(std::string title, int left, int top) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    choose_display_driver();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        report_start(std::string("cannot open the window: ") + SDL_GetError());
+        report_start(std::string("no display to open the window on (") + SDL_GetError() + ")");
         return;
     }
     wake_event = SDL_RegisterEvents(1);
