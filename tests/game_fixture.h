@@ -52,6 +52,16 @@ protected:
         return pixels;
     }
 
+    // The next pass ends the program with the status.
+    void expect_program_exit(int status) {
+        try {
+            pass();
+            ADD_FAILURE() << "the program did not end";
+        } catch (const headless::program_exit& e) {
+            EXPECT_EQ(e.status, status);
+        }
+    }
+
     // The state pair that tells which screen is shown.
     void expect_screen(int start, int meniul_butoane) const {
         EXPECT_EQ(g.start, start);

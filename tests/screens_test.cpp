@@ -85,12 +85,7 @@ TEST_F(Menu, EachPassReadsOneKey) {
 TEST_F(Menu, SpaceOnExitPaintsTheWindowBlackAndEndsWithStatusFour) {
     play("ss");
     headless::type_text(" ");
-    try {
-        pass();
-        FAIL() << "the program did not end";
-    } catch (const headless::program_exit& e) {
-        EXPECT_EQ(e.status, 4);
-    }
+    expect_program_exit(4);
     EXPECT_EQ(count(rgb_black, 0, 0, 799, 599), 800 * 600);
 }
 
@@ -155,12 +150,7 @@ TEST_F(Instructions, BGoesBackToTheMenuWithTheCursorWhereWAndSLeftIt) {
 TEST_F(Instructions, SThenSpaceEndsTheProgramWithStatusFour) {
     play("s s");
     headless::type_text(" ");
-    try {
-        pass();
-        FAIL() << "the program did not end";
-    } catch (const headless::program_exit& e) {
-        EXPECT_EQ(e.status, 4);
-    }
+    expect_program_exit(4);
 }
 
 }  // namespace
