@@ -73,6 +73,7 @@ std::string find_face_file(int& index) {
         if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
     }
     if (match) FcPatternDestroy(match);
+    FcFini();  // only the file's path is kept
     return file;
 }
 
