@@ -1,20 +1,29 @@
-"""Helpers for driving the real zorvanta window under a private Xvfb.
+"""Driving the real zorvanta program in a real X window.
 
-Keys go through the X server's XTest extension (xdotool), as a player's
-keyboard would; pixels are read back from the X server with XGetImage.
+XServer starts a private Xvfb on a free display; keys go through the X
+server's XTest extension (xdotool), as a player's keyboard would; pixels
+are read back from the X server with XGetImage. Game starts the binary and
+knows, from the calendar second it was seeded with, every stimulus it will
+draw: the stimuli come from the C runtime's rand, the same one as here.
 """
+import ctypes
 import os
 import subprocess
 import time
 
 from Xlib import X, display, protocol
 
-CYAN = (0, 128, 128)
 BLACK = (0, 0, 0)
-YELLOW = (255, 255, 0)
-RED = (128, 0, 0)
 GREEN = (0, 128, 0)
+CYAN = (0, 128, 128)
+RED = (128, 0, 0)
+YELLOW = (255, 255, 0)
 WHITE = (255, 255, 255)
+
+# The cursor squares' top-left corners, by item.
+CURSOR = {1: (310, 190), 2: (240, 290), 3: (310, 390)}
+# Where a stimulus shows in each box (inside the erasers).
+STIMULUS_AREA = {1: (300, 215, 392, 262), 2: (300, 365, 392, 412)}
 
 
 class XServer:
@@ -45,30 +54,40 @@ class XServer:
     def environment(self):
         env = dict(os.environ, DISPLAY=self.name, LANG="C.UTF-8")
         env.pop("XMODIFIERS", None)
+        env.pop("WAYLAND_DISPLAY", None)
         return env
 
-    def pixels(self, x, y, width, height):
-        """The area's pixels as a function (x, y) -> (r, g, b) in screen coordinates."""
+    def image(self, x0, y0, x1, y1):
+        """The raw BGRX bytes of the area x0..x1 by y0..y1."""
         root = self.display.screen().root
-        data = root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
-        def at(px, py):
-            o = ((py - y) * width + (px - x)) * 4
+        return root.get_image(x0, y0, x1 - x0 + 1, y1 - y0 + 1, X.ZPixmap, 0xFFFFFFFF).data
+
+    def pixels(self, x0, y0, x1, y1):
+        """The area's pixels as a function (x, y) -> (r, g, b) in screen coordinates."""
+        data = self.image(x0, y0, x1, y1)
+        width = x1 - x0 + 1
+        def at(x, y):
+            o = ((y - y0) * width + (x - x0)) * 4
             return (data[o + 2], data[o + 1], data[o])
         return at
 
     def pixel(self, x, y):
-        return self.pixels(x, y, 1, 1)(x, y)
+        return self.pixels(x, y, x, y)(x, y)
+
+    def count(self, colour, x0, y0, x1, y1):
+        at = self.pixels(x0, y0, x1, y1)
+        return sum(at(x, y) == colour for y in range(y0, y1 + 1) for x in range(x0, x1 + 1))
 
     def square_is(self, x, y, colour):
         """The outline of the 10 x 10 square with its top-left corner at (x, y)."""
-        at = self.pixels(x, y, 11, 11)
+        at = self.pixels(x, y, x + 10, y + 10)
         outline = [(x + i, y) for i in range(11)] + [(x + i, y + 10) for i in range(11)]
         outline += [(x, y + i) for i in range(1, 10)] + [(x + 10, y + i) for i in range(1, 10)]
         return all(at(px, py) == colour for px, py in outline)
 
-    def count(self, colour, x0, y0, x1, y1):
-        at = self.pixels(x0, y0, x1 - x0 + 1, y1 - y0 + 1)
-        return sum(at(x, y) == colour for y in range(y0, y1 + 1) for x in range(x0, x1 + 1))
+    def cursor_at(self, item):
+        """The cyan square beside the item, and no other square in cyan."""
+        return all(self.square_is(*CURSOR[i], CYAN if i == item else BLACK) for i in CURSOR)
 
     def find_window(self, title):
         def walk(window):
@@ -81,8 +100,15 @@ class XServer:
             return None
         return walk(self.display.screen().root)
 
-    def type_keys(self, *keys):
-        subprocess.run(["xdotool", "key", "--delay", "0", *keys], env=self.environment(), check=True)
+    def keys(self, *names):
+        """Presses each key (xdotool names, e.g. "s", "space", "shift+a") in turn."""
+        subprocess.run(["xdotool", "key", "--delay", "1", *names], env=self.environment(), check=True)
+
+    def type_text(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "1", text], env=self.environment(), check=True)
+
+    def keyboard_layout(self, layout):
+        subprocess.run(["setxkbmap", "-display", self.name, layout], env=self.environment(), check=True)
 
     def request_close(self, window):
         """What a window manager sends when the player clicks the close button."""
@@ -99,22 +125,93 @@ def wait_until(condition, timeout=10.0, what="condition"):
     while time.monotonic() < deadline:
         if condition():
             return
-        time.sleep(0.01)
+        time.sleep(0.005)
     raise AssertionError("timed out waiting for " + what)
 
 
-class Game:
-    """The zorvanta binary running on the X server, its first screen up and focused."""
+_libc = ctypes.CDLL("libc.so.6")
 
-    def __init__(self, server, binary):
+
+def stimuli_for_seed(seed, count):
+    """The stimuli the program draws after srand(seed): (box, digit, letter)."""
+    _libc.srand(ctypes.c_uint(seed))
+    drawn = []
+    for _ in range(count):
+        box = 1 + _libc.rand() % 2
+        digit = _libc.rand() % 10
+        letter = chr(ord("A") + _libc.rand() % 25)
+        drawn.append((box, digit, letter))
+    return drawn
+
+
+def right_answer(stimulus):
+    box, digit, letter = stimulus
+    true = digit % 2 == 0 if box == 1 else letter in "AEIOU"
+    return "a" if true else "f"
+
+
+def wrong_answer(stimulus):
+    return "f" if right_answer(stimulus) == "a" else "a"
+
+
+class Game:
+    """The zorvanta binary on the X server, its first screen up and focused.
+
+    drawn counts the stimuli drawn so far in the run (the generator is
+    seeded once, so the count runs on from game to game); current is the
+    stimulus on the board."""
+
+    def __init__(self, server, binary, extra_env=None):
         self.server = server
-        self.process = subprocess.Popen([binary], env=server.environment(),
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        wait_until(lambda: server.square_is(310, 190, CYAN), what="the first screen")
+        env = dict(server.environment(), **(extra_env or {}))
+        while True:
+            before = int(time.time())
+            self.process = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            wait_until(lambda: server.cursor_at(1), what="the first screen")
+            if int(time.time()) == before:
+                break
+            # Seeded in one of two seconds: start again to know which.
+            self.stop()
+            wait_until(lambda: not server.cursor_at(1), what="the window to go")
+        self.stimuli = stimuli_for_seed(before, 5000)
+        self.drawn = 0
+        self.current = None
         self.window = server.find_window("Windows BGI")
         assert self.window is not None, "no window titled Windows BGI"
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
         server.display.sync()
+
+    @property
+    def following(self):
+        return self.stimuli[self.drawn]
+
+    def advance(self, count=1):
+        """count trials made by keys already sent."""
+        self.drawn += count
+        self.current = self.stimuli[self.drawn - 1]
+
+    def open_game(self):
+        """Space on "1.Start": returns the moment the board was seen."""
+        self.server.keys("space")
+        wait_until(lambda: self.server.count(WHITE, 250, 150, 450, 150) == 201, what="the board")
+        self.current = (1, 1, "A")
+        return time.monotonic()
+
+    def stimulus_shown_in(self, box):
+        other = 2 if box == 1 else 1
+        return self.server.count(WHITE, *STIMULUS_AREA[box]) > 30 and self.server.count(WHITE, *STIMULUS_AREA[other]) == 0
+
+    def trials(self, *keys, count=1):
+        """Presses keys that each make count trials (one for most keys) and waits until
+        the last stimulus is in its box."""
+        self.server.keys(*keys)
+        self.advance(len(keys) * count)
+        box = self.current[0]
+        wait_until(lambda: self.stimulus_shown_in(box), what="the stimulus in box %d" % box)
+        time.sleep(0.05)  # the same box may already have shown the stimulus before
+
+    def lost(self):
+        return self.server.count(CYAN, 300, 75, 500, 106) > 50 and self.server.cursor_at(1)
 
     def exit_status(self, timeout=5.0):
         return self.process.wait(timeout=timeout)
@@ -122,4 +219,6 @@ class Game:
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
-            self.process.wait()
+        self.process.wait()
+        self.process.stdout.close()
+        self.process.stderr.close()

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Renders every screen of zorvanta to PNG files under docs/.
+
+Runs the real program in a private Xvfb, plays it through the X server and
+saves what the X server shows. Takes about 40 seconds: the time-out screen
+needs a whole game.
+
+Usage: scripts/screenshots.py [ZORVANTA_BINARY]   (default build/zorvanta)
+"""
+import os
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests"))
+
+from PIL import Image  # noqa: E402
+
+from xwindow import CYAN, Game, XServer, right_answer, wait_until, wrong_answer  # noqa: E402
+
+
+def save(server, name):
+    data = server.image(0, 0, 799, 599)
+    path = os.path.join(ROOT, "docs", name + ".png")
+    Image.frombytes("RGB", (800, 600), bytes(data), "raw", "BGRX").save(path, optimize=True)
+    print(path)
+
+
+def main():
+    binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "zorvanta")
+    os.makedirs(os.path.join(ROOT, "docs"), exist_ok=True)
+    with XServer() as server:
+        game = Game(server, binary)
+        try:
+            save(server, "first-screen")
+            server.keys("b")
+            wait_until(lambda: server.count((128, 0, 0), 0, 0, 799, 599) == 0, what="the menu")
+            save(server, "menu")
+            server.keys("s", "space")
+            wait_until(lambda: server.count((255, 255, 0), 100, 485, 700, 500) > 80, what="the instructions")
+            save(server, "instructions")
+            server.keys("w", "b")
+            wait_until(lambda: server.cursor_at(1), what="the menu")
+            game.open_game()
+            for _ in range(3):
+                game.trials(right_answer(game.current))
+            save(server, "game")
+            while not game.lost():
+                server.keys(wrong_answer(game.current))
+                game.advance()
+                wait_until(lambda: game.lost() or game.stimulus_shown_in(game.current[0]), what="the answer")
+            save(server, "loss")
+            game.open_game()
+            for _ in range(6):
+                game.trials(right_answer(game.current))
+            wait_until(lambda: server.count(CYAN, 150, 75, 650, 106) > 100, timeout=35, what="the time-out")
+            save(server, "time-out")
+        finally:
+            game.stop()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""Acceptance scenarios: the real zorvanta binary in a real X server, keys
+typed through the server, the screen read back from it, and the exit status.
+
+Usage: acceptance_test.py ZORVANTA_BINARY [Scenario ...]
+Each scenario class starts its own Xvfb, so scenarios can run in parallel.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from xwindow import (BLACK, CURSOR, CYAN, GREEN, RED, STIMULUS_AREA, WHITE, YELLOW, Game, XServer,
+                     right_answer, wait_until, wrong_answer)
+
+BINARY = None
+
+# Baselines of the thirteen lines of the instructions page.
+PAGE_LINES = (50, 125, 150, 175, 225, 250, 300, 325, 350, 375, 425, 450, 500)
+
+
+class Scenario(unittest.TestCase):
+    def setUp(self):
+        self.server = XServer().__enter__()
+        self.addCleanup(self.server.__exit__)
+        self.game = Game(self.server, BINARY)
+        self.addCleanup(self.game.stop)
+        self.s = self.server
+
+    def assert_menu_items(self):
+        self.assertGreater(self.s.count(YELLOW, 330, 175, 470, 205), 300)
+        self.assertGreater(self.s.count(YELLOW, 255, 275, 545, 305), 500)
+        self.assertGreater(self.s.count(YELLOW, 335, 375, 465, 405), 300)
+
+    def assert_centred_hints(self):
+        self.assertGreater(self.s.count(GREEN, 20, 501, 180, 524), 100)    # "w - sus" about x 100
+        self.assertGreater(self.s.count(GREEN, 530, 536, 700, 566), 100)   # "b - back" about x 615
+        self.assertEqual(self.s.count(GREEN, 0, 568, 799, 599), 0)
+
+
+class FirstScreen(Scenario):
+    def test_title_items_hints_and_cursor(self):
+        s = self.s
+        geometry = self.game.window.get_geometry()
+        self.assertEqual((geometry.width, geometry.height), (800, 600))
+        self.assertTrue(s.cursor_at(1))
+        self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 40)
+        self.assertGreater(s.count(RED, 270, 70, 530, 105), 500)
+        self.assert_menu_items()
+        # The hints at their start-up places, top-left corners (15, 525) and (430, 525).
+        self.assertGreater(s.count(GREEN, 15, 567, 170, 590), 100)
+        self.assertGreater(s.count(GREEN, 430, 567, 620, 590), 100)
+        self.assertEqual(s.count(GREEN, 0, 500, 799, 524), 0)
+        self.assertEqual(s.count(GREEN, 0, 0, 14, 599), 0)
+
+
+class MenuKeys(Scenario):
+    def test_w_and_s_move_and_clamp_the_cursor(self):
+        s = self.s
+        for key, item in (("w", 1), ("s", 2), ("s", 3), ("s", 3), ("w", 2), ("w", 1), ("w", 1)):
+            s.keys(key)
+            wait_until(lambda: s.cursor_at(item), what="the cursor at item %d after %s" % (item, key))
+
+    def test_b_removes_the_title_and_centres_the_hints(self):
+        s = self.s
+        s.keys("s", "b")
+        wait_until(lambda: s.count(RED, 0, 0, 799, 599) == 0, what="the title to go")
+        wait_until(lambda: s.cursor_at(2), what="the cursor kept")
+        self.assert_menu_items()
+        self.assert_centred_hints()
+
+
+class InstructionsPage(Scenario):
+    def page_is_shown(self):
+        return all(self.s.count(YELLOW, 100, y - 15, 700, y) > 80 for y in PAGE_LINES)
+
+    def test_page_keys_and_back(self):
+        s = self.s
+        s.keys("s", "space")
+        wait_until(self.page_is_shown, what="the thirteen lines")
+        self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 0)
+        self.assertEqual(s.count(YELLOW, 0, 510, 799, 599), 0)
+        clean_page = s.image(0, 0, 799, 599)
+        s.keys("x", "w")  # black squares over the page at items 2, then 1 ...
+        wait_until(lambda: s.square_is(*CURSOR[2], BLACK), what="the black square of item 2")
+        self.assertNotEqual(s.image(0, 0, 799, 599), clean_page)
+        self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 0)
+        s.keys("s", "space")  # ... and back to item 2: space draws the page again
+        wait_until(lambda: s.image(0, 0, 799, 599) == clean_page, what="the page without the squares")
+        s.keys("w", "b")
+        wait_until(lambda: s.cursor_at(1), what="the menu with the cursor where w left it")
+        self.assertEqual(s.count(RED, 0, 0, 799, 599), 0)
+        self.assert_menu_items()
+        self.assert_centred_hints()
+
+
+class GamePlay(Scenario):
+    def test_board_stimulus_score_and_back(self):
+        s, game = self.s, self.game
+        game.open_game()
+        # The two boxes, outlines exact, sharing the line y = 300.
+        for y in (150, 300, 450):
+            self.assertEqual(s.count(WHITE, 250, y, 450, y), 201)
+        for x in (250, 450):
+            self.assertEqual(s.count(WHITE, x, 151, x, 449), 299)
+        self.assertTrue(game.stimulus_shown_in(1))
+        self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 0)
+        self.assertEqual(s.count(WHITE, 154, 20, 240, 60), 0)  # no score before the first answer
+        scores = []
+        for _ in range(4):
+            game.trials(right_answer(game.current))
+            self.assertTrue(game.stimulus_shown_in(game.current[0]))
+            scores.append(s.image(154, 20, 240, 60))
+        self.assertEqual(len(set(scores)), 4)  # 2, 4, 7, 11: the number changes with each answer
+        for y in (150, 300, 450):
+            self.assertEqual(s.count(WHITE, 250, y, 450, y), 201)
+        s.keys("b")
+        wait_until(lambda: s.cursor_at(1), what="the menu after b")
+        self.assertEqual(s.count(WHITE, 0, 0, 799, 599), 0)
+        self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 40)
+        self.assert_menu_items()
+        self.assert_centred_hints()
+
+
+class Loss(Scenario):
+    def test_two_wrong_answers_lose_the_game(self):
+        s, game = self.s, self.game
+        game.open_game()
+        game.trials("a")  # "1A": 1 is odd
+        self.assertFalse(game.lost())
+        s.keys(wrong_answer(game.current))
+        wait_until(game.lost, what="Ai pierdut.")
+        self.assertEqual(s.count(WHITE, 0, 0, 799, 599), 0)
+        self.assert_menu_items()
+
+
+class TimeOut(Scenario):
+    def test_a_game_left_alone_ends_at_31_seconds(self):
+        s, game = self.s, self.game
+        opened = game.open_game()
+        wait_until(lambda: s.count(CYAN, 150, 75, 650, 106) > 100, timeout=35, what="Ai terminat cu scorul:")
+        ended = time.monotonic()
+        self.assertGreaterEqual(ended - opened, 30.9)
+        self.assertLessEqual(ended - opened, 31.2)
+        self.assertGreater(s.count(CYAN, 200, 125, 620, 156), 100)  # "Scor: 1 puncte"
+        self.assertEqual(s.count(WHITE, 0, 0, 799, 599), 0)
+        self.assertTrue(s.cursor_at(1))
+        self.assert_menu_items()
+
+
+class TypedKeys(Scenario):
+    """At score 0 a key taken for a wrong answer would end the game at once."""
+
+    def assert_still_playing(self):
+        time.sleep(0.1)
+        self.assertFalse(self.game.lost())
+        self.assertEqual(self.s.count(WHITE, 250, 150, 450, 150), 201)
+
+    def back_to_zero(self):
+        """From a score of 1, after a checking answer that was right."""
+        self.game.trials(wrong_answer(self.game.current))
+        self.assert_still_playing()
+
+    def skip_to(self, condition):
+        while not condition():
+            self.game.trials("x")
+
+    def test_keys_as_a_player_types_them(self):
+        s, game = self.s, self.game
+        game.open_game()
+        game.trials("a")  # "1A" is odd: score 0
+        # Shift and Caps Lock letters are other keys: trials, not answers.
+        self.skip_to(lambda: wrong_answer(game.current) == "a")
+        game.trials("shift+a")
+        self.assert_still_playing()
+        self.skip_to(lambda: wrong_answer(game.current) == "f")
+        s.keys("Caps_Lock")
+        game.trials("f")
+        s.keys("Caps_Lock")
+        self.assert_still_playing()
+        # An arrow is two trials: answer the second of the two stimuli it draws.
+        self.skip_to(lambda: right_answer(game.stimuli[game.drawn]) != right_answer(game.stimuli[game.drawn + 1]))
+        game.trials("Up", count=2)
+        game.trials(right_answer(game.current))
+        self.assert_still_playing()
+        self.back_to_zero()
+        # Anything with Alt is no key at all: the stimulus on the board stays to be answered.
+        self.skip_to(lambda: right_answer(game.current) != right_answer(game.following))
+        s.keys("alt+x", "alt+a", "alt+f")
+        s.keys(right_answer(game.current))
+        game.advance()
+        self.assert_still_playing()
+        self.back_to_zero()
+        # A Romanian letter is not the program key whose code its low byte holds.
+        s.keyboard_layout("ro")
+        self.skip_to(lambda: wrong_answer(game.current) == "a")
+        s.type_text("\u0103")  # a with breve
+        game.advance()
+        self.assert_still_playing()
+        # And the check itself can fail: a plain wrong answer loses.
+        s.keys(wrong_answer(game.current))
+        wait_until(game.lost, what="Ai pierdut.")
+
+    def test_romanian_letters_do_not_move_the_cursor(self):
+        s = self.s
+        s.keyboard_layout("ro")
+        # y circumflex (U+0177, low byte 'w'), u ogonek (U+0173, low byte 's'),
+        # s with comma below and s with cedilla.
+        s.type_text("\u0177\u0173\u0219\u015f")
+        s.keys("s")
+        wait_until(lambda: s.cursor_at(2), what="the cursor at item 2 after one s")
+        time.sleep(0.05)
+        self.assertTrue(s.cursor_at(2))
+
+
+class Endings(Scenario):
+    def test_exit_item_ends_with_status_four(self):
+        self.s.keys("s", "s", "space")
+        self.assertEqual(self.game.exit_status(), 4)
+        self.assertEqual(self.game.process.stderr.read(), b"")
+
+    def test_close_request_on_the_menu_ends_with_status_zero(self):
+        self.s.request_close(self.game.window)
+        self.assertEqual(self.game.exit_status(timeout=1.0), 0)
+
+    def test_close_request_in_a_game_ends_with_status_zero(self):
+        self.game.open_game()
+        self.game.trials("x", "x")
+        self.s.request_close(self.game.window)
+        self.assertEqual(self.game.exit_status(timeout=1.0), 0)
+
+
+class StartFailures(unittest.TestCase):
+    """Without a display or a usable font: one line on standard error, status 1."""
+
+    def run_without(self, env):
+        result = subprocess.run([BINARY], env=env, capture_output=True, timeout=10)
+        lines = result.stderr.decode().splitlines()
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(len(lines), 1, lines)
+        self.assertTrue(lines[0].startswith("zorvanta: "), lines)
+        return lines[0]
+
+    def test_no_display(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        self.assertIn("display", self.run_without(env))
+
+    def test_no_usable_font(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".conf") as config:
+            config.write('<?xml version="1.0"?><fontconfig></fontconfig>')
+            config.flush()
+            self.assertIn("font", self.run_without(dict(os.environ, FONTCONFIG_FILE=config.name)))
+
+
+if __name__ == "__main__":
+    BINARY = sys.argv.pop(1)
+    unittest.main()
