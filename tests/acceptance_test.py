@@ -108,12 +108,12 @@ class GamePlay(Scenario):
         self.assertTrue(game.stimulus_shown_in(1))
         self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 0)
         self.assertEqual(s.count(WHITE, 154, 20, 240, 60), 0)  # no score before the first answer
-        scores = []
-        for _ in range(4):
+        scores = [s.image(154, 20, 240, 60)]
+        for _ in range(4):  # 2, 4, 7, 11: the number changes with each answer
             game.trials(right_answer(game.current))
-            self.assertTrue(game.stimulus_shown_in(game.current[0]))
+            wait_until(lambda: s.image(154, 20, 240, 60) != scores[-1], what="the new score")
             scores.append(s.image(154, 20, 240, 60))
-        self.assertEqual(len(set(scores)), 4)  # 2, 4, 7, 11: the number changes with each answer
+        self.assertEqual(len(set(scores)), 5)
         for y in (150, 300, 450):
             self.assertEqual(s.count(WHITE, 250, y, 450, y), 201)
         s.keys("b")

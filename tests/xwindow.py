@@ -193,7 +193,9 @@ class Game:
     def open_game(self):
         """Space on "1.Start": returns the moment the board was seen."""
         self.server.keys("space")
-        wait_until(lambda: self.server.count(WHITE, 250, 150, 450, 150) == 201, what="the board")
+        # "1A" is drawn last: once it shows, the whole board does.
+        wait_until(lambda: self.server.count(WHITE, 250, 150, 450, 150) == 201 and self.stimulus_shown_in(1),
+                   what="the board")
         self.current = (1, 1, "A")
         return time.monotonic()
 
