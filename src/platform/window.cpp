@@ -1,8 +1,8 @@
 // The window backend: an SDL2 window on a thread of its own.
 //
-// The thread sleeps in SDL_WaitEvent. Typed keys go into the key queue;
-// the first canvas change after a presentation pushes a wake event, and
-// the thread then copies the changed rectangle into the window surface
+// The thread sleeps in SDL_WaitEvent. Typed keys go into the key queue
+// straight from SDL's event filter; the first canvas change after a
+// presentation pushes a wake event, and the thread then copies the changed rectangle into the window surface
 // (no GPU renderer: the X11 framebuffer path is the quickest here).
 // Closing the window ends the process at once with status 0.
 #include <SDL.h>
@@ -76,16 +76,29 @@ void present(SDL_Window* window, SDL_Surface* source, bool whole) {
     SDL_UpdateWindowSurfaceRects(window, &area, 1);
 }
 
-void queue_key(const SDL_Keysym& key) {
-    int entries[2];
-    const int count = keys::entries_for_key(key, entries);
-    if (count > 0) keys::push(entries, count);
-}
-
-void queue_text(const char* text) {
-    int entries[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-    const int count = keys::entries_for_text(text, entries);
-    if (count > 0) keys::push(entries, count);
+// Key events go into the key queue as SDL creates them and never into
+// SDL's own event queue, whose fixed size a fast enough stream of keys
+// could fill. Called on the window thread, which pumps the events.
+int take_keys(void*, SDL_Event* event) {
+    static bool drop_text = false;  // text typed together with the left Alt
+    switch (event->type) {
+        case SDL_KEYDOWN: {
+            int entries[2];
+            const int count = keys::entries_for_key(event->key.keysym, entries);
+            if (count > 0) keys::push(entries, count);
+            drop_text = keys::text_suppressed_by(event->key.keysym);
+            return 0;
+        }
+        case SDL_TEXTINPUT: {
+            int entries[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+            const int count = drop_text ? 0 : keys::entries_for_text(event->text.text, entries);
+            if (count > 0) keys::push(entries, count);
+            return 0;
+        }
+        case SDL_KEYUP:
+        case SDL_TEXTEDITING: return 0;
+        default: return 1;
+    }
 }
 
 void handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_Surface* source) {
@@ -126,26 +139,16 @@ void run_window(std::string title, int left, int top) {
         SDL_Quit();
         return;
     }
+    SDL_SetEventFilter(take_keys, nullptr);
     SDL_StartTextInput();
     present(window, source, true);
     report_start({});
 
-    bool drop_text = false;
     SDL_Event event;
     while (!closing && SDL_WaitEvent(&event)) {
         do {
-            switch (event.type) {
-                case SDL_QUIT: end_on_close();
-                case SDL_KEYDOWN:
-                    queue_key(event.key.keysym);
-                    drop_text = keys::text_suppressed_by(event.key.keysym);
-                    break;
-                case SDL_TEXTINPUT:
-                    if (!drop_text) queue_text(event.text.text);
-                    break;
-                case SDL_WINDOWEVENT: handle_window_event(event.window, window, source); break;
-                default: break;
-            }
+            if (event.type == SDL_QUIT) end_on_close();
+            if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window, window, source);
         } while (SDL_PollEvent(&event));
         present(window, source, false);
     }
