@@ -94,20 +94,26 @@ TEST_F(Canvas, FilledEllipseHasFillInsideAndOneOutlineRing) {
 }
 
 TEST_F(Canvas, FloodFillPaintsTheWholeWindowFromAnySeed) {
-    for (auto [sx, sy] : {std::pair{0, 0}, {5, 5}}) {
-        setcolor(WHITE);
-        rectangle(250, 150, 450, 300);
-        setfillstyle(SOLID_FILL, YELLOW);
-        fillellipse(600, 400, 30, 20);
-        settextstyle(TRIPLEX_FONT, HORIZ_DIR, 5);
-        outtextxy(10, 10, "Zorvanta");
-        setcolor(RED);
-        rectangle(0, 0, 799, 599);
-        paint_all(WHITE);
-        setfillstyle(SOLID_FILL, BLACK);
-        floodfill(sx, sy, LIGHTGREEN);
-        EXPECT_EQ(count(black, 0, 0, 799, 599), 800 * 600) << "seed " << sx << "," << sy;
-    }
+    // Without the border colour on the canvas, and with one stray pixel of
+    // it that encloses nothing.
+    for (bool stray_border : {false, true})
+        for (auto [sx, sy] : {std::pair{0, 0}, {5, 5}}) {
+            setcolor(WHITE);
+            rectangle(250, 150, 450, 300);
+            setfillstyle(SOLID_FILL, YELLOW);
+            fillellipse(600, 400, 30, 20);
+            settextstyle(TRIPLEX_FONT, HORIZ_DIR, 5);
+            outtextxy(10, 10, "Zorvanta");
+            setcolor(RED);
+            rectangle(0, 0, 799, 599);
+            paint_all(WHITE);
+            setcolor(LIGHTGREEN);
+            if (stray_border) rectangle(700, 500, 700, 500);
+            setfillstyle(SOLID_FILL, BLACK);
+            floodfill(sx, sy, LIGHTGREEN);
+            EXPECT_EQ(count(black, 0, 0, 799, 599), 800 * 600 - stray_border)
+                << "seed " << sx << "," << sy << (stray_border ? " with a stray border pixel" : "");
+        }
 }
 
 TEST_F(Canvas, FloodFillStopsAtTheBorderColourAndNotOnIt) {
@@ -129,9 +135,14 @@ void* fill_whole_canvas(void*) {
 }
 
 TEST_F(Canvas, FloodFillOfTheWholeWindowFitsASmallThreadStack) {
-    // A checkerboard of rows makes every row a run of its own.
-    setcolor(RED);
-    for (int y = 0; y < 600; y += 2) rectangle(0, y, 799, y);
+    // Walls of the border colour with a gap at alternate ends: one corridor
+    // winding through the whole window.
+    setcolor(LIGHTGREEN);
+    for (int y = 2; y < 600; y += 4) {
+        const bool gap_right = y % 8 == 2;
+        rectangle(gap_right ? 0 : 1, y, gap_right ? 798 : 799, y);
+    }
+    const int walls = count(light_green, 0, 0, 799, 599);
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, 64 * 1024);
@@ -139,7 +150,7 @@ TEST_F(Canvas, FloodFillOfTheWholeWindowFitsASmallThreadStack) {
     ASSERT_EQ(pthread_create(&thread, &attributes, fill_whole_canvas, nullptr), 0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
-    EXPECT_EQ(count(white, 0, 0, 799, 599), 800 * 600);
+    EXPECT_EQ(count(white, 0, 0, 799, 599), 800 * 600 - walls);
 }
 
 // Draws text on a white window so that its black box shows.

@@ -24,9 +24,18 @@ void start_up(game_state& g) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
-void run_pass(game_state& g) {
+namespace {
+
+void check_time_out(game_state& g) {
     if (time_is_up(g)) end_game_time(g);
+}
+
+void update_clock(game_state& g) {
     if (g.time_show == 1) show_clock(g);
+}
+
+// Reading a key never waits: getch only follows a kbhit that saw one.
+void take_game_key(game_state& g) {
     if (kbhit() && g.start == 1) {
         g.c = static_cast<char>(getch());
         if (g.c == 'b') {
@@ -38,9 +47,24 @@ void run_pass(game_state& g) {
             if (g.scor < 0) end_game_lost(g);
         }
     }
+}
+
+void take_menu_key(game_state& g) {
     if (kbhit() && g.start == 0) {
         g.c = static_cast<char>(getch());
         menu_key(g);
     }
+}
+
+void show_cursor(game_state& g) {
     if (g.meniul_butoane == 1) draw_cursor(g, CYAN);
+}
+
+}  // namespace
+
+void (*const pass_steps[5])(game_state&) = {check_time_out, update_clock, take_game_key, take_menu_key,
+                                             show_cursor};
+
+void run_pass(game_state& g) {
+    for (auto step : pass_steps) step(g);
 }

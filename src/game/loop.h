@@ -7,6 +7,9 @@
 // values and seeds the random generator.
 void start_up(game_state& g);
 
-// One pass: time-out check, clock, a key during a game, a key with no game
-// running, the menu cursor.
+// The five steps of a pass, in their order: the time-out check, the clock,
+// a key during a game, a key with no game running, the menu cursor.
+extern void (*const pass_steps[5])(game_state&);
+
+// One pass: the five steps.
 void run_pass(game_state& g);

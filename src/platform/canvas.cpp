@@ -201,40 +201,89 @@ void fillellipse(int x, int y, int x_radius, int y_radius) {
     }
 }
 
+namespace {
+
+// Paints x0..x1 of row y and marks them visited; notes the changed part.
+void fill_run(int x0, int x1, int y, std::uint32_t rgb) {
+    std::uint32_t* row = &at(0, y);
+    std::memset(&fill_visited[static_cast<std::size_t>(y) * canvas::width + x0], 1,
+                static_cast<std::size_t>(x1 - x0 + 1));
+    int first = -1, last = -1;
+    for (int x = x0; x <= x1; ++x) {
+        if (row[x] == rgb) continue;
+        row[x] = rgb;
+        if (first < 0) first = x;
+        last = x;
+    }
+    if (first < 0) return;
+    note_change(first, y);
+    note_change(last, y);
+}
+
+// Written as a reduction over the whole canvas so that it vectorises.
+bool canvas_has(std::uint32_t rgb) {
+    unsigned found = 0;
+    for (const std::uint32_t p : pixel_store) found |= p == rgb;
+    return found != 0;
+}
+
+// Paints every pixel; notes the rows that changed.
+void fill_everything(std::uint32_t rgb) {
+    for (int y = 0; y < canvas::height; ++y) {
+        std::uint32_t* row = &at(0, y);
+        int first = 0;
+        while (first < canvas::width && row[first] == rgb) ++first;
+        if (first == canvas::width) continue;
+        int last = canvas::width - 1;
+        while (row[last] == rgb) --last;
+        std::fill(row + first, row + last + 1, rgb);
+        note_change(first, y);
+        note_change(last, y);
+    }
+}
+
+// Pushes a seed for each run of open pixels of row y within x0..x1.
+void seed_runs(int x0, int x1, int y, std::uint32_t border_rgb) {
+    const std::uint32_t* row = &at(0, y);
+    const std::uint8_t* seen = &fill_visited[static_cast<std::size_t>(y) * canvas::width];
+    bool in_run = false;
+    for (int x = x0; x <= x1; ++x) {
+        const bool open = !seen[x] && row[x] != border_rgb;
+        if (open && !in_run) fill_seeds.emplace_back(x, y);
+        in_run = open;
+    }
+}
+
+}  // namespace
+
 // Scanline fill with an explicit stack of seeds, so the whole canvas can be
 // filled on a small thread stack. A visited map lets the fill pass through
-// pixels that already have the fill colour.
+// pixels that already have the fill colour. Where no pixel has the border
+// colour every pixel is reachable, and one sweep paints them all.
 void floodfill(int x, int y, int border) {
     drawing_call call;
     const std::uint32_t border_rgb = palette[border & 15];
     if (!on_canvas(x, y) || at(x, y) == border_rgb) return;
     const std::uint32_t rgb = fill_rgb();
+    if (!canvas_has(border_rgb)) {
+        fill_everything(rgb);
+        return;
+    }
     fill_visited.assign(static_cast<std::size_t>(canvas::width) * canvas::height, 0);
-    auto open = [&](int px, int py) {
-        return !fill_visited[py * canvas::width + px] && at(px, py) != border_rgb;
-    };
     fill_seeds.clear();
     fill_seeds.emplace_back(x, y);
     while (!fill_seeds.empty()) {
         const auto [sx, sy] = fill_seeds.back();
         fill_seeds.pop_back();
-        if (!open(sx, sy)) continue;
+        const std::uint32_t* row = &at(0, sy);
+        const std::uint8_t* seen = &fill_visited[static_cast<std::size_t>(sy) * canvas::width];
+        if (seen[sx] || row[sx] == border_rgb) continue;
         int left = sx, right = sx;
-        while (left > 0 && open(left - 1, sy)) --left;
-        while (right < canvas::width - 1 && open(right + 1, sy)) ++right;
-        for (int px = left; px <= right; ++px) {
-            fill_visited[sy * canvas::width + px] = 1;
-            put(px, sy, rgb);
-        }
-        for (int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= canvas::height) continue;
-            bool in_run = false;
-            for (int px = left; px <= right; ++px) {
-                const bool fillable = open(px, ny);
-                if (fillable && !in_run) fill_seeds.emplace_back(px, ny);
-                in_run = fillable;
-            }
-        }
+        while (left > 0 && !seen[left - 1] && row[left - 1] != border_rgb) --left;
+        while (right < canvas::width - 1 && !seen[right + 1] && row[right + 1] != border_rgb) ++right;
+        fill_run(left, right, sy, rgb);
+        if (sy > 0) seed_runs(left, right, sy - 1, border_rgb);
+        if (sy < canvas::height - 1) seed_runs(left, right, sy + 1, border_rgb);
     }
 }
 
@@ -248,8 +297,24 @@ void outtextxy(int x, int y, const char* s) {
     const int left = text_box_left(x, box_width);
     const int top = text_box_top(y, cell);
     const std::uint32_t rgb = palette[state.colour];
+    // Only the part of the box on the canvas.
+    const int x0 = std::max(left, 0), x1 = std::min(left + box_width, canvas::width);
+    const int y0 = std::max(top, 0), y1 = std::min(top + cell.height, canvas::height);
     drawing_call call;
-    for (int r = 0; r < cell.height; ++r)
-        for (int col = 0; col < box_width; ++col)
-            put(left + col, top + r, blend_over_black(rgb, text_coverage[r * box_width + col]));
+    for (int py = y0; py < y1; ++py) {
+        std::uint32_t* row = &at(0, py);
+        const std::uint8_t* coverage = &text_coverage[static_cast<std::size_t>(py - top) * box_width];
+        int first = -1, last = -1;
+        for (int px = x0; px < x1; ++px) {
+            const unsigned c = coverage[px - left];
+            const std::uint32_t p = c == 0 ? palette[BLACK] : c == 255 ? rgb : blend_over_black(rgb, c);
+            if (row[px] == p) continue;
+            row[px] = p;
+            if (first < 0) first = px;
+            last = px;
+        }
+        if (first < 0) continue;
+        note_change(first, py);
+        note_change(last, py);
+    }
 }

@@ -1,0 +1,63 @@
+// In-process costs of the main loop's hot paths on the headless layer.
+#include <benchmark/benchmark.h>
+
+#include "game_state.h"
+#include "graphics.h"
+#include "headless.h"
+#include "loop.h"
+#include "play.h"
+#include "screens.h"
+
+namespace {
+
+// A pass on the menu screen with no key: the cursor drawn again.
+void menu_pass(benchmark::State& state) {
+    game_state g{};
+    start_up(g);
+    for (auto _ : state) run_pass(g);
+}
+BENCHMARK(menu_pass);
+
+// A pass during a game with no key: the time-out check and the clock.
+void game_pass(benchmark::State& state) {
+    game_state g{};
+    start_up(g);
+    headless::type_text(" ");
+    run_pass(g);
+    std::int32_t now = 0;
+    for (auto _ : state) {
+        headless::set_clock({now, now});
+        now = (now + 1) % 30000;
+        run_pass(g);
+    }
+}
+BENCHMARK(game_pass);
+
+// One judged key: the new stimulus and the score.
+void judged_key(benchmark::State& state) {
+    game_state g{};
+    start_up(g);
+    headless::type_text(" ");
+    run_pass(g);
+    g.c = 'x';
+    for (auto _ : state) {
+        new_trial(g);
+        show_score(g);
+    }
+}
+BENCHMARK(judged_key);
+
+// Painting the whole window black, as every change of screen does.
+void clear_whole_screen(benchmark::State& state) {
+    game_state g{};
+    start_up(g);
+    for (auto _ : state) {
+        draw_menu();
+        clear_screen(5, 5);
+    }
+}
+BENCHMARK(clear_whole_screen);
+
+}  // namespace
+
+BENCHMARK_MAIN();
