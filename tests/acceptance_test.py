@@ -219,7 +219,6 @@ class Endings(Scenario):
     def test_exit_item_ends_with_status_four(self):
         self.s.keys("s", "s", "space")
         self.assertEqual(self.game.exit_status(), 4)
-        self.assertEqual(self.game.process.stderr.read(), b"")
 
     def test_close_request_on_the_menu_ends_with_status_zero(self):
         self.s.request_close(self.game.window)

@@ -219,8 +219,13 @@ class Game:
         return self.process.wait(timeout=timeout)
 
     def stop(self):
+        """Ends the program; fails if it wrote anything to standard error, such
+        as a sanitizer's report."""
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait()
+        errors = self.process.stderr.read().decode(errors="replace")
         self.process.stdout.close()
         self.process.stderr.close()
+        if errors:
+            raise AssertionError("the program wrote to standard error:\n" + errors)
