@@ -6,7 +6,7 @@ packages=(
   g++ cmake pkg-config make
   libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig fonts-liberation
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-xkb-utils python3 python3-xlib python3-pil
+  xvfb xdotool python3 python3-xlib python3-pil
 )
 
 missing=()

@@ -25,9 +25,13 @@ class Scenario(unittest.TestCase):
     def setUp(self):
         self.server = XServer().__enter__()
         self.addCleanup(self.server.__exit__)
+        self.prepare_keyboard()
         self.game = Game(self.server, BINARY)
         self.addCleanup(self.game.stop)
         self.s = self.server
+
+    def prepare_keyboard(self):
+        """Changes the server's keymap before the program starts."""
 
     def assert_menu_items(self):
         self.assertGreater(self.s.count(YELLOW, 330, 175, 470, 205), 300)
@@ -150,8 +154,23 @@ class TimeOut(Scenario):
         self.assert_menu_items()
 
 
+# The Romanian (standard) layout's letters, on the keys it puts them.
+ROMANIAN_KEYS = {"\u0103": 34, "\u00ee": 35, "\u00e2": 51, "\u0219": 47, "\u021b": 48}
+# Every letter of Latin-1 and Latin Extended-A (among them U+0161, U+0173
+# and U+0177, whose low bytes are 'a', 's' and 'w'), and the comma-below
+# letters.
+LATIN_LETTERS = [chr(cp) for cp in list(range(0xC0, 0x180)) + list(range(0x218, 0x21C)) if cp not in (0xD7, 0xF7)]
+
+
 class TypedKeys(Scenario):
     """At score 0 a key taken for a wrong answer would end the game at once."""
+
+    def prepare_keyboard(self):
+        s = self.server
+        self.romanian = {}
+        for letter, keycode in ROMANIAN_KEYS.items():
+            self.romanian.update(s.bind_letters([keycode], [letter, letter.upper()]))
+        self.latin = s.bind_letters(s.spare_keycodes(), LATIN_LETTERS)
 
     def assert_still_playing(self):
         time.sleep(0.1)
@@ -166,6 +185,13 @@ class TypedKeys(Scenario):
     def skip_to(self, condition):
         while not condition():
             self.game.trials("x")
+
+    def decisive_after(self, count):
+        """The stimulus count trials on takes another answer than the two
+        before it and the two after it."""
+        game = self.game
+        answers = [right_answer(game.stimuli[game.drawn + count - 1 + d]) for d in (-2, -1, 0, 1, 2)]
+        return all(a != answers[2] for i, a in enumerate(answers) if i != 2)
 
     def test_keys_as_a_player_types_them(self):
         s, game = self.s, self.game
@@ -193,26 +219,71 @@ class TypedKeys(Scenario):
         game.advance()
         self.assert_still_playing()
         self.back_to_zero()
-        # A Romanian letter is not the program key whose code its low byte holds.
-        s.keyboard_layout("ro")
-        self.skip_to(lambda: wrong_answer(game.current) == "a")
-        s.type_text("\u0103")  # a with breve
-        game.advance()
+        # The Romanian letters typed on their keys are trials, one a letter.
+        letters = list(self.romanian)
+        self.skip_to(lambda: self.decisive_after(len(letters)))
+        s.press_placed(self.romanian, letters)
+        game.advance(len(letters))
+        game.trials(right_answer(game.current))
         self.assert_still_playing()
+        self.back_to_zero()
         # And the check itself can fail: a plain wrong answer loses.
         s.keys(wrong_answer(game.current))
         wait_until(game.lost, what="Ai pierdut.")
 
-    def test_romanian_letters_do_not_move_the_cursor(self):
-        s = self.s
-        s.keyboard_layout("ro")
-        # y circumflex (U+0177, low byte 'w'), u ogonek (U+0173, low byte 's'),
-        # s with comma below and s with cedilla.
-        s.type_text("\u0177\u0173\u0219\u015f")
+    def test_latin_letters_are_no_program_keys(self):
+        s, game = self.s, self.game
+        # On the menu none of them moves the cursor, clears or opens anything.
+        s.press_placed(self.latin, LATIN_LETTERS)
         s.keys("s")
         wait_until(lambda: s.cursor_at(2), what="the cursor at item 2 after one s")
         time.sleep(0.05)
         self.assertTrue(s.cursor_at(2))
+        self.assertGreater(s.count(RED, 270, 70, 530, 105), 500)  # the title: no b, no space
+        # In a game each of them is exactly one trial, and none an answer or b.
+        s.keys("w")
+        game.open_game()
+        game.trials("a")  # score 0
+        self.skip_to(lambda: self.decisive_after(len(LATIN_LETTERS)))
+        s.press_placed(self.latin, LATIN_LETTERS)
+        game.advance(len(LATIN_LETTERS))
+        game.trials(right_answer(game.current))
+        self.assert_still_playing()
+
+
+class KeyStorms(Scenario):
+    STORM_KEYS = ("x", "y", "z", "1", "2", "3", "space", "period")
+
+    def test_twenty_thousand_keys_none_lost_none_doubled(self):
+        s, game = self.s, self.game
+        opened = game.open_game()
+        game.trials("a")  # "1A" is odd: score 0
+        # The stimulus left after the storm takes another answer than the two
+        # before it and the two after it: a storm one or two keys short or long
+        # makes the first answer wrong, and at score 0 that loses the game.
+        count = 20000
+        def decisive(n):
+            answers = [right_answer(game.stimuli[game.drawn + n - 1 + d]) for d in (-2, -1, 0, 1, 2)]
+            return all(a != answers[2] for i, a in enumerate(answers) if i != 2)
+        while not decisive(count):
+            count += 1
+        s.storm([self.STORM_KEYS[i % len(self.STORM_KEYS)] for i in range(count)])
+        game.advance(count)
+        # Five right answers in a row, then the game runs out its time.
+        answers = []
+        for _ in range(5):
+            answers.append(right_answer(game.current))
+            game.advance()
+        s.keys(*answers)
+        wait_until(lambda: s.count(CYAN, 150, 75, 650, 106) > 100, timeout=45, what="the end of the game")
+        self.assertGreater(s.count(CYAN, 150, 75, 270, 106), 50, "lost: a key of the storm was lost or doubled")
+        self.assertGreater(time.monotonic() - opened, 30.9)
+        self.assertGreater(s.count(CYAN, 200, 125, 620, 156), 100)  # "Scor: 16 puncte"
+
+    def test_closing_the_window_during_a_storm(self):
+        s, game = self.s, self.game
+        s.storm(["w", "s"] * 5000, on_the_way=lambda: s.request_close(game.window))
+        self.assertEqual(game.exit_status(timeout=1.0), 0)
 
 
 class Endings(Scenario):

@@ -1,5 +1,6 @@
 // Translation of window key events into key queue entries.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -99,6 +100,46 @@ TEST(Keys, TypedTextGivesOneEntryACharacter) {
         {"\xF0\x9F\x98\x80", '?'},   // an emoji
     };
     for (const row& r : rows) EXPECT_EQ(entries_for_text(r.utf8), std::vector<int>{r.entry}) << r.utf8;
+}
+
+// The code point as UTF-8.
+std::string utf8_of(unsigned cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+// The C library's converter: the Windows-1250 byte, or '?' without one.
+int reference_windows_1250(unsigned cp) {
+    iconv_t converter = iconv_open("WINDOWS-1250", "UTF-8");
+    std::string in = utf8_of(cp);
+    char out[8];
+    char* in_p = in.data();
+    char* out_p = out;
+    std::size_t in_left = in.size(), out_left = sizeof out;
+    const std::size_t result = iconv(converter, &in_p, &in_left, &out_p, &out_left);
+    iconv_close(converter);
+    return result == static_cast<std::size_t>(-1) || out_p - out != 1 ? '?' : static_cast<unsigned char>(out[0]);
+}
+
+TEST(Keys, LatinLettersOfEveryLayoutGiveTheirWindows1250Byte) {
+    for (unsigned cp = 0xA0; cp <= 0x17F; ++cp)
+        EXPECT_EQ(entries_for_text(utf8_of(cp).c_str()), std::vector<int>{reference_windows_1250(cp)})
+            << std::hex << "U+" << cp;
+    // Romanian letters with the comma below type as their cedilla twins.
+    const unsigned twins[][2] = {{0x218, 0x15E}, {0x219, 0x15F}, {0x21A, 0x162}, {0x21B, 0x163}};
+    for (const auto& pair : twins)
+        EXPECT_EQ(entries_for_text(utf8_of(pair[0]).c_str()), std::vector<int>{reference_windows_1250(pair[1])})
+            << std::hex << "U+" << pair[0];
 }
 
 TEST(Keys, NoCharacterOutsideAsciiArrivesAsAnAsciiKey) {

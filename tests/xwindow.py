@@ -11,7 +11,8 @@ import os
 import subprocess
 import time
 
-from Xlib import X, display, protocol
+from Xlib import X, XK, display, protocol
+from Xlib.ext import xtest
 
 BLACK = (0, 0, 0)
 GREEN = (0, 128, 0)
@@ -104,11 +105,60 @@ class XServer:
         """Presses each key (xdotool names, e.g. "s", "space", "shift+a") in turn."""
         subprocess.run(["xdotool", "key", "--delay", "1", *names], env=self.environment(), check=True)
 
+    def storm(self, names, on_the_way=None):
+        """Presses and releases each key (X keysym names) as fast as the X
+        server takes them, in batches that it can queue; on_the_way runs once,
+        halfway through."""
+        codes = {n: self.display.keysym_to_keycode(XK.string_to_keysym(n)) for n in set(names)}
+        for i, name in enumerate(names):
+            xtest.fake_input(self.display, X.KeyPress, codes[name])
+            xtest.fake_input(self.display, X.KeyRelease, codes[name])
+            if i % 500 == 499:
+                self.display.sync()
+            if on_the_way and i == len(names) // 2:
+                on_the_way()
+        self.display.sync()
+
     def type_text(self, text):
         subprocess.run(["xdotool", "type", "--delay", "1", text], env=self.environment(), check=True)
 
-    def keyboard_layout(self, layout):
-        subprocess.run(["setxkbmap", "-display", self.name, layout], env=self.environment(), check=True)
+    def bind_letters(self, keycodes, letters):
+        """Puts letters on keys, lower case on the key and upper case with
+        Shift, as a keyboard layout does; returns {letter: (keycode, shift)}.
+        Done before the program starts, so that it reads the new keymap."""
+        pairs = []
+        for letter in letters:
+            if letter.lower() != letter and letter.lower() in letters:
+                continue
+            upper = letter.upper() if letter.upper() != letter and letter.upper() in letters else None
+            pairs.append((letter, upper))
+        assert len(pairs) <= len(keycodes), "not enough keys for the letters"
+        placed = {}
+        for keycode, (lower, upper) in zip(keycodes, pairs):
+            syms = [keysym_of(lower), keysym_of(upper) if upper else 0]
+            self.display.change_keyboard_mapping(keycode, [syms * 2])
+            placed[lower] = (keycode, False)
+            if upper:
+                placed[upper] = (keycode, True)
+        self.display.sync()
+        return placed
+
+    def spare_keycodes(self):
+        """Keys the scenarios never press: the media keys, less any modifier."""
+        modifiers = {code for codes in self.display.get_modifier_mapping() for code in codes}
+        return [code for code in range(150, 256) if code not in modifiers]
+
+    def press_placed(self, placed, letters):
+        shift = self.display.keysym_to_keycode(XK.XK_Shift_L)
+        for letter in letters:
+            keycode, shifted = placed[letter]
+            if shifted:
+                xtest.fake_input(self.display, X.KeyPress, shift)
+            xtest.fake_input(self.display, X.KeyPress, keycode)
+            xtest.fake_input(self.display, X.KeyRelease, keycode)
+            if shifted:
+                xtest.fake_input(self.display, X.KeyRelease, shift)
+        self.display.sync()
 
     def request_close(self, window):
         """What a window manager sends when the player clicks the close button."""
@@ -118,6 +168,12 @@ class XServer:
                                              data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         window.send_event(event, event_mask=X.NoEventMask)
         self.display.flush()
+
+
+def keysym_of(letter):
+    """The X keysym of a character: Latin-1 as is, the rest as Unicode keysyms."""
+    cp = ord(letter)
+    return cp if cp <= 0xFF else 0x1000000 + cp
 
 
 def wait_until(condition, timeout=10.0, what="condition"):
@@ -173,7 +229,7 @@ class Game:
             # Seeded in one of two seconds: start again to know which.
             self.stop()
             wait_until(lambda: not server.cursor_at(1), what="the window to go")
-        self.stimuli = stimuli_for_seed(before, 5000)
+        self.stimuli = stimuli_for_seed(before, 30000)
         self.drawn = 0
         self.current = None
         self.window = server.find_window("Windows BGI")
