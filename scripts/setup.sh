@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig fonts-liberation
   libgtest-dev libbenchmark-dev
   xvfb xdotool python3 python3-xlib python3-pil
+  dpkg-dev desktop-file-utils lintian
 )
 
 missing=()

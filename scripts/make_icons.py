@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""Draws the PNG icons in data/icons/ to the geometry of data/icons/zorvanta.svg."""
+import os
+
+from PIL import Image, ImageDraw
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def draw(size):
+    scale = 4  # drawn large, then reduced, for smooth edges
+    k = size * scale / 256
+    image = Image.new("RGBA", (size * scale, size * scale), (0, 0, 0, 0))
+    pen = ImageDraw.Draw(image)
+    box = lambda x0, y0, x1, y1: [round(v * k) for v in (x0, y0, x1, y1)]
+    pen.rounded_rectangle(box(8, 8, 248, 248), radius=round(32 * k), fill=(0, 0, 0, 255))
+    line = max(1, round(8 * k))
+    pen.rectangle(box(68, 36, 188, 132), outline=(255, 255, 255, 255), width=line)
+    pen.rectangle(box(68, 124, 188, 220), outline=(255, 255, 255, 255), width=line)
+    pen.ellipse(box(104, 60, 152, 108), fill=(255, 255, 0, 255))
+    pen.rectangle(box(24, 156, 56, 188), outline=(0, 128, 128, 255), width=line)
+    return image.resize((size, size), Image.LANCZOS)
+
+
+for size in (48, 128, 256):
+    path = os.path.join(ROOT, "data", "icons", "zorvanta-%d.png" % size)
+    draw(size).save(path, optimize=True)
+    print(path)
