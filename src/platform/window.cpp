@@ -6,6 +6,7 @@
 // (no GPU renderer: the X11 framebuffer path is the quickest here).
 // Closing the window ends the process at once with status 0.
 #include <SDL.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -122,6 +123,7 @@ void choose_display_driver() {
 }
 
 void run_window(std::string title, int left, int top) {
+    pthread_setname_np(pthread_self(), "zorvanta-window");  // for ps, top and the benchmark
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     choose_display_driver();
