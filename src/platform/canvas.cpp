@@ -32,7 +32,6 @@ void (*change_listener)() = nullptr;
 drawing_state state;
 
 // Scratch space reused from call to call, so drawing never allocates once warm.
-std::vector<std::uint8_t> text_coverage;
 std::vector<std::uint8_t> fill_visited;
 std::vector<std::pair<int, int>> fill_seeds;
 std::vector<int> ellipse_halves;
@@ -290,10 +289,9 @@ void floodfill(int x, int y, int border) {
 void outtextxy(int x, int y, const char* s) {
     const int size = state.text_size;
     const text::cell cell = text::cell_of(size);
-    const int box_width = text::width_of(size, s);
+    const text::rendering glyphs = text::render(size, s);
+    const int box_width = glyphs.width;
     if (box_width <= 0) return;
-    text_coverage.resize(static_cast<std::size_t>(box_width) * cell.height);
-    text::render(size, s, text_coverage.data(), box_width);
     const int left = text_box_left(x, box_width);
     const int top = text_box_top(y, cell);
     const std::uint32_t rgb = palette[state.colour];
@@ -303,7 +301,7 @@ void outtextxy(int x, int y, const char* s) {
     drawing_call call;
     for (int py = y0; py < y1; ++py) {
         std::uint32_t* row = &at(0, py);
-        const std::uint8_t* coverage = &text_coverage[static_cast<std::size_t>(py - top) * box_width];
+        const std::uint8_t* coverage = glyphs.coverage + static_cast<std::size_t>(py - top) * box_width;
         int first = -1, last = -1;
         for (int px = x0; px < x1; ++px) {
             const unsigned c = coverage[px - left];

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace text {
@@ -141,15 +142,15 @@ int clamp_size(int size) { return std::clamp(size, min_size, max_size); }
 
 cell cell_of(int size) { return sized(size).metrics; }
 
-int width_of(int size, const char* s) {
-    sized_face& sf = sized(size);
+namespace {
+
+int width_of(sized_face& sf, const char* s) {
     long pen = 0;
     for (const char* p = s; *p; ++p) pen += glyph_of(sf, static_cast<unsigned char>(*p)).advance;
     return round_16_16(pen);
 }
 
-void render(int size, const char* s, std::uint8_t* coverage, int box_width) {
-    sized_face& sf = sized(size);
+void draw_glyphs(sized_face& sf, const char* s, std::uint8_t* coverage, int box_width) {
     const int height = sf.metrics.height;
     std::memset(coverage, 0, static_cast<std::size_t>(box_width) * height);
     long pen = 0;
@@ -169,6 +170,33 @@ void render(int size, const char* s, std::uint8_t* coverage, int box_width) {
         }
         pen += g.advance;
     }
+}
+
+struct kept_rendering {
+    int size = 0;
+    std::string text;
+    int width = 0;
+    std::vector<std::uint8_t> coverage;
+};
+
+kept_rendering kept[4];
+int next_slot = 0;
+
+}  // namespace
+
+rendering render(int size, const char* s) {
+    size = clamp_size(size);
+    for (const kept_rendering& k : kept)
+        if (k.size == size && k.text == s) return {k.coverage.data(), k.width};
+    kept_rendering& k = kept[next_slot];
+    next_slot = (next_slot + 1) % 4;
+    sized_face& sf = sized(size);
+    k.size = size;
+    k.text = s;
+    k.width = width_of(sf, s);
+    k.coverage.resize(static_cast<std::size_t>(k.width) * sf.metrics.height);
+    draw_glyphs(sf, s, k.coverage.data(), k.width);
+    return {k.coverage.data(), k.width};
 }
 
 }  // namespace text

@@ -25,12 +25,17 @@ std::string open_face();
 int clamp_size(int size);
 cell cell_of(int size);
 
-// Sum of the advances, rounded to whole pixels.
-int width_of(int size, const char* s);
+// The glyph coverage of a text: width x cell height bytes, row by row, the
+// pen starting at x 0 on the cell's baseline; width is the sum of the
+// advances, rounded to whole pixels.
+struct rendering {
+    const std::uint8_t* coverage;
+    int width;
+};
 
-// Glyph coverage of s into a box of box_width x cell height bytes (row
-// stride box_width), pen starting at x 0 on the cell's baseline. The box
-// is cleared first.
-void render(int size, const char* s, std::uint8_t* coverage, int box_width);
+// The last few texts rendered are kept, so that a text drawn again on
+// every pass (the game clock) is not rendered again.
+// The coverage stays valid until four other texts have been rendered.
+rendering render(int size, const char* s);
 
 }  // namespace text
