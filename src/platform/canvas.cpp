@@ -70,6 +70,23 @@ void note_change(int x, int y) {
     changes.y1 = std::max(changes.y1, y + 1);
 }
 
+// Writes x0..x1 of row y with pixel_of(x), noting the part that changed.
+template <typename PixelOf>
+void write_row(int y, int x0, int x1, PixelOf pixel_of) {
+    std::uint32_t* row = &at(0, y);
+    int first = -1, last = -1;
+    for (int x = x0; x <= x1; ++x) {
+        const std::uint32_t p = pixel_of(x);
+        if (row[x] == p) continue;
+        row[x] = p;
+        if (first < 0) first = x;
+        last = x;
+    }
+    if (first < 0) return;
+    note_change(first, y);
+    note_change(last, y);
+}
+
 void put(int x, int y, std::uint32_t rgb) {
     if (!on_canvas(x, y)) return;
     std::uint32_t& p = at(x, y);
@@ -204,19 +221,9 @@ namespace {
 
 // Paints x0..x1 of row y and marks them visited; notes the changed part.
 void fill_run(int x0, int x1, int y, std::uint32_t rgb) {
-    std::uint32_t* row = &at(0, y);
     std::memset(&fill_visited[static_cast<std::size_t>(y) * canvas::width + x0], 1,
                 static_cast<std::size_t>(x1 - x0 + 1));
-    int first = -1, last = -1;
-    for (int x = x0; x <= x1; ++x) {
-        if (row[x] == rgb) continue;
-        row[x] = rgb;
-        if (first < 0) first = x;
-        last = x;
-    }
-    if (first < 0) return;
-    note_change(first, y);
-    note_change(last, y);
+    write_row(y, x0, x1, [rgb](int) { return rgb; });
 }
 
 // Written as a reduction over the whole canvas so that it vectorises.
@@ -226,19 +233,9 @@ bool canvas_has(std::uint32_t rgb) {
     return found != 0;
 }
 
-// Paints every pixel; notes the rows that changed.
+// Paints every pixel of the canvas.
 void fill_everything(std::uint32_t rgb) {
-    for (int y = 0; y < canvas::height; ++y) {
-        std::uint32_t* row = &at(0, y);
-        int first = 0;
-        while (first < canvas::width && row[first] == rgb) ++first;
-        if (first == canvas::width) continue;
-        int last = canvas::width - 1;
-        while (row[last] == rgb) --last;
-        std::fill(row + first, row + last + 1, rgb);
-        note_change(first, y);
-        note_change(last, y);
-    }
+    for (int y = 0; y < canvas::height; ++y) write_row(y, 0, canvas::width - 1, [rgb](int) { return rgb; });
 }
 
 // Pushes a seed for each run of open pixels of row y within x0..x1.
@@ -300,19 +297,10 @@ void outtextxy(int x, int y, const char* s) {
     const int y0 = std::max(top, 0), y1 = std::min(top + cell.height, canvas::height);
     drawing_call call;
     for (int py = y0; py < y1; ++py) {
-        std::uint32_t* row = &at(0, py);
         const std::uint8_t* coverage = glyphs.coverage + static_cast<std::size_t>(py - top) * box_width;
-        int first = -1, last = -1;
-        for (int px = x0; px < x1; ++px) {
+        write_row(py, x0, x1 - 1, [&](int px) {
             const unsigned c = coverage[px - left];
-            const std::uint32_t p = c == 0 ? palette[BLACK] : c == 255 ? rgb : blend_over_black(rgb, c);
-            if (row[px] == p) continue;
-            row[px] = p;
-            if (first < 0) first = px;
-            last = px;
-        }
-        if (first < 0) continue;
-        note_change(first, py);
-        note_change(last, py);
+            return c == 0 ? palette[BLACK] : c == 255 ? rgb : blend_over_black(rgb, c);
+        });
     }
 }
