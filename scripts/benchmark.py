@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Every performance figure of zorvanta, each beside its budget.
 
 In process (Google Benchmark, build/game_benchmark on the headless layer):

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws the PNG icons in data/icons/ to the geometry of data/icons/zorvanta.svg."""
 import os
 

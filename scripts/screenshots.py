@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Renders every screen of zorvanta to PNG files under docs/.
 
 Runs the real program in a private Xvfb, plays it through the X server and

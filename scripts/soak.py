@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Long run of the real program: idle on the menu, then games without end,
 with its resident memory sampled every ten seconds.
 

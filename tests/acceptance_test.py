@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Acceptance scenarios: the real zorvanta binary in a real X server, keys
 typed through the server, the screen read back from it, and the exit status.
 

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The installed program: started by name from PATH in a private Xvfb, its
 first screen shown, a close request ending it with status 0."""
 import shutil
