@@ -21,6 +21,9 @@ run_suite() {
 run_suite build ""
 [ "${1:-}" = "--quick" ] && exit 0
 
+# Sanitizer builds are several times slower: the real-window tests give a
+# closed window that much longer to end the program.
+export ZORVANTA_SLOWDOWN=5
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -17,6 +17,10 @@ from xwindow import (BLACK, CURSOR, CYAN, GREEN, RED, STIMULUS_AREA, WHITE, YELL
 
 BINARY = None
 
+# How long a closed window may take to end the program: one second, times
+# the slowdown of a sanitizer build, which the test command passes in.
+CLOSE_WITHIN = 1.0 * float(os.environ.get("ZORVANTA_SLOWDOWN", "1"))
+
 # Baselines of the thirteen lines of the instructions page.
 PAGE_LINES = (50, 125, 150, 175, 225, 250, 300, 325, 350, 375, 425, 450, 500)
 
@@ -283,7 +287,7 @@ class KeyStorms(Scenario):
     def test_closing_the_window_during_a_storm(self):
         s, game = self.s, self.game
         s.storm(["w", "s"] * 5000, on_the_way=lambda: s.request_close(game.window))
-        self.assertEqual(game.exit_status(timeout=1.0), 0)
+        self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
 
 
 class Endings(Scenario):
@@ -293,13 +297,13 @@ class Endings(Scenario):
 
     def test_close_request_on_the_menu_ends_with_status_zero(self):
         self.s.request_close(self.game.window)
-        self.assertEqual(self.game.exit_status(timeout=1.0), 0)
+        self.assertEqual(self.game.exit_status(timeout=CLOSE_WITHIN), 0)
 
     def test_close_request_in_a_game_ends_with_status_zero(self):
         self.game.open_game()
         self.game.trials("x", "x")
         self.s.request_close(self.game.window)
-        self.assertEqual(self.game.exit_status(timeout=1.0), 0)
+        self.assertEqual(self.game.exit_status(timeout=CLOSE_WITHIN), 0)
 
 
 class StartFailures(unittest.TestCase):

@@ -1,6 +1,7 @@
 #include "keys.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -12,6 +13,9 @@ namespace {
 std::mutex queue_mutex;
 std::condition_variable queue_filled;
 std::deque<int> queue;
+// The entries queued, readable without the lock: the main loop asks on
+// every pass, and must not keep the window thread waiting to push.
+std::atomic<std::size_t> queued{0};
 
 struct code_byte {
     unsigned code_point;
@@ -99,6 +103,7 @@ void push(const int* entries, int count) {
     {
         std::lock_guard<std::mutex> guard(queue_mutex);
         queue.insert(queue.end(), entries, entries + count);
+        queued.store(queue.size(), std::memory_order_release);
     }
     queue_filled.notify_one();
 }
@@ -106,6 +111,7 @@ void push(const int* entries, int count) {
 void clear() {
     std::lock_guard<std::mutex> guard(queue_mutex);
     queue.clear();
+    queued.store(0, std::memory_order_release);
 }
 
 int entries_for_key(const SDL_Keysym& key, int out[2]) {
@@ -145,15 +151,13 @@ int windows_1250_byte(unsigned code_point) {
 
 }  // namespace keys
 
-int kbhit() {
-    std::lock_guard<std::mutex> guard(queue_mutex);
-    return !queue.empty();
-}
+int kbhit() { return queued.load(std::memory_order_acquire) > 0; }
 
 int getch() {
     std::unique_lock<std::mutex> guard(queue_mutex);
     queue_filled.wait(guard, [] { return !queue.empty(); });
     const int entry = queue.front();
     queue.pop_front();
+    queued.store(queue.size(), std::memory_order_release);
     return entry;
 }
