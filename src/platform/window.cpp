@@ -1,10 +1,11 @@
 // The window backend: an SDL2 window on a thread of its own.
 //
 // The thread sleeps in SDL_WaitEvent. Typed keys go into the key queue
-// straight from SDL's event filter; the first canvas change after a
-// presentation pushes a wake event, and the thread then copies the changed rectangle into the window surface
-// (no GPU renderer: the X11 framebuffer path is the quickest here).
-// Closing the window ends the process at once with status 0.
+// straight from SDL's event filter. The first canvas change after a
+// presentation pushes a wake event, and the thread then copies the changed
+// rectangle into the window surface (no GPU renderer: the X11 framebuffer
+// path is the quickest here). Closing the window ends the process at once
+// with status 0.
 #include <SDL.h>
 #include <pthread.h>
 #include <unistd.h>
