@@ -37,14 +37,15 @@ def report(figure, value, unit, budget):
           flush=True)
 
 
-def poll(condition, timeout=5.0):
-    """Looks every 0.1 ms or so, leaving the processor to the X server and the
-    program in between; returns the moment the condition held."""
+def poll(condition, timeout=5.0, every=0.0001):
+    """Looks every 0.1 ms or so (every, in seconds), leaving the processor to
+    the X server and the program in between; returns the moment the
+    condition held."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if condition():
             return time.monotonic()
-        time.sleep(0.0001)
+        time.sleep(every)
     raise RuntimeError("timed out")
 
 
@@ -130,7 +131,8 @@ def main():
         for _ in range(5):
             began = time.monotonic()
             process = start(server, binary)
-            startups.append((poll(lambda: cyan_square(server, 1)) - began) * 1000)
+            # Every millisecond: closer looks would hold up the X server.
+            startups.append((poll(lambda: cyan_square(server, 1), every=0.001) - began) * 1000)
             stop(process)
             poll(lambda: not cyan_square(server, 1))
         report("start-up to the first screen, median of 5", statistics.median(startups), "ms", 60)
@@ -162,9 +164,10 @@ def main():
         time.sleep(2)
         report("window thread, game without keys, over 20 s", thread_use(process.pid, 20), "%", 2)
         memory = [resident_mb(process.pid)]
-        while time.monotonic() - opened < 30.8:
+        while time.monotonic() - opened < 30.5:
             memory.append(resident_mb(process.pid))
-            time.sleep(0.5)
+            time.sleep(min(0.5, max(0.0, 30.5 - (time.monotonic() - opened))))
+        # Watching for the end screen from well before it is due.
         ended = poll(lambda: server.image(380, 94, 420, 94).count(bytes((128, 128, 0, 0))) > 0, timeout=3)
         report("time-out screen after 31.000 s from the key", (ended - opened - 31.0) * 1000, "ms", 5)
         report("resident memory growth over the game", max(memory) - min(memory), "MB", 1)

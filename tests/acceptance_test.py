@@ -322,10 +322,10 @@ class StartFailures(unittest.TestCase):
         self.assertIn("display", self.run_without(env))
 
     def test_no_usable_font(self):
-        with tempfile.NamedTemporaryFile("w", suffix=".conf") as config:
+        with XServer() as server, tempfile.NamedTemporaryFile("w", suffix=".conf") as config:
             config.write('<?xml version="1.0"?><fontconfig></fontconfig>')
             config.flush()
-            self.assertIn("font", self.run_without(dict(os.environ, FONTCONFIG_FILE=config.name)))
+            self.assertIn("font", self.run_without(dict(server.environment(), FONTCONFIG_FILE=config.name)))
 
 
 if __name__ == "__main__":

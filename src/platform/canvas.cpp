@@ -137,7 +137,11 @@ std::uint32_t palette_rgb(int colour) { return palette[colour & 15]; }
 
 void reset() {
     drawing_call call;
-    std::fill(std::begin(pixel_store), std::end(pixel_store), palette[BLACK]);
+    // Static storage starts zeroed, which is black: the first reset leaves
+    // it so, sparing the first touch of every page at start-up.
+    static bool written = false;
+    if (written) std::fill(std::begin(pixel_store), std::end(pixel_store), palette[BLACK]);
+    written = true;
     state = drawing_state{};
     changes = {0, 0, width, height};
 }

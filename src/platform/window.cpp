@@ -30,23 +30,26 @@ std::thread window_thread;
 std::atomic<bool> closing{false};
 Uint32 wake_event = 0;
 
+// The game thread waits until SDL's video is up: from then on nothing
+// changes the process's locale, so the font can be looked up and the first
+// screen drawn while this thread opens the window.
 std::mutex start_mutex;
-std::condition_variable start_done;
-bool start_reported = false;
-std::string start_error;
+std::condition_variable start_changed;
+bool video_reported = false;
+std::string video_error;
 
 [[noreturn]] void fail_to_start(const std::string& cause) {
     std::fprintf(stderr, "zorvanta: %s\n", cause.c_str());
     std::exit(1);
 }
 
-void report_start(const std::string& error) {
+void report_video(const std::string& error) {
     {
         std::lock_guard<std::mutex> guard(start_mutex);
-        start_error = error;
-        start_reported = true;
+        video_error = error;
+        video_reported = true;
     }
-    start_done.notify_one();
+    start_changed.notify_one();
 }
 
 // The user closed the window: end here, whatever the game thread is doing.
@@ -123,29 +126,35 @@ void choose_display_driver() {
                             SDL_HINT_DEFAULT);
 }
 
+// With no session bus named, libdbus would try to launch one (dbus-launch)
+// for SDL's input-method support, which needs a session bus to work at all.
+// A game starts no daemons: say there is none. Runs before any thread.
+void refuse_bus_autolaunch() { setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0); }
+
 void run_window(std::string title, int left, int top) {
     pthread_setname_np(pthread_self(), "zorvanta-window");  // for ps, top and the benchmark
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     choose_display_driver();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        report_start(std::string("no display to open the window on (") + SDL_GetError() + ")");
+        report_video(std::string("no display to open the window on (") + SDL_GetError() + ")");
         return;
     }
     wake_event = SDL_RegisterEvents(1);
+    report_video({});
     SDL_Window* window = SDL_CreateWindow(title.c_str(), left, top, canvas::width, canvas::height, 0);
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(canvas::pixels()), canvas::width, canvas::height, 32,
         canvas::width * 4, SDL_PIXELFORMAT_RGB888);
     if (!window || !source) {
-        report_start(std::string("cannot open the window: ") + SDL_GetError());
-        SDL_Quit();
-        return;
+        // The game thread is already drawing: end the process from here.
+        std::fprintf(stderr, "zorvanta: cannot open the window: %s\n", SDL_GetError());
+        std::fflush(nullptr);
+        _exit(1);
     }
     SDL_SetEventFilter(take_keys, nullptr);
     SDL_StartTextInput();
     present(window, source, true);
-    report_start({});
 
     SDL_Event event;
     while (!closing && SDL_WaitEvent(&event)) {
@@ -160,20 +169,36 @@ void run_window(std::string title, int left, int top) {
     SDL_Quit();
 }
 
+// Ends the window thread and closes the window; the process goes on.
+void close_window() {
+    canvas::set_change_listener(nullptr);
+    closing = true;
+    wake_window();
+    window_thread.join();
+}
+
 }  // namespace
 
+// The window thread starts first; the font is looked up, and the first
+// screen may be drawn, while it opens the window. Changes made before the
+// window shows are in its first presentation.
 int initwindow(int, int, const char* title, int left, int top, bool, bool) {
-    const std::string font_error = text::open_face();
-    if (!font_error.empty()) fail_to_start(font_error);
-    canvas::reset();
+    refuse_bus_autolaunch();
     keys::clear();
     window_thread = std::thread(run_window, std::string(title), left, top);
-    std::unique_lock<std::mutex> guard(start_mutex);
-    start_done.wait(guard, [] { return start_reported; });
-    if (!start_error.empty()) {
-        guard.unlock();
+    canvas::reset();  // under the canvas lock, so never half done when the window shows it
+    {
+        std::unique_lock<std::mutex> guard(start_mutex);
+        start_changed.wait(guard, [] { return video_reported; });
+    }
+    if (!video_error.empty()) {
         window_thread.join();
-        fail_to_start(start_error);
+        fail_to_start(video_error);
+    }
+    const std::string font_error = text::open_face();
+    if (!font_error.empty()) {
+        close_window();
+        fail_to_start(font_error);
     }
     canvas::set_change_listener(wake_window);
     return 0;
@@ -190,10 +215,7 @@ std::int32_t clock() {
 int rand() { return std::rand(); }
 
 void exit(int status) {
-    canvas::set_change_listener(nullptr);
-    closing = true;
-    wake_window();
-    window_thread.join();
+    close_window();
     std::exit(status);
 }
 
