@@ -168,7 +168,9 @@ def main():
             memory.append(resident_mb(process.pid))
             time.sleep(min(0.5, max(0.0, 30.5 - (time.monotonic() - opened))))
         # Watching for the end screen from well before it is due.
-        ended = poll(lambda: server.image(380, 94, 420, 94).count(bytes((128, 128, 0, 0))) > 0, timeout=3)
+        # Every half millisecond: closer looks would hold up the X server.
+        ended = poll(lambda: server.image(380, 94, 420, 94).count(bytes((128, 128, 0, 0))) > 0, timeout=3,
+                     every=0.0005)
         report("time-out screen after 31.000 s from the key", (ended - opened - 31.0) * 1000, "ms", 5)
         report("resident memory growth over the game", max(memory) - min(memory), "MB", 1)
         stop(process)
