@@ -152,9 +152,9 @@ class TimeOut(Scenario):
         ended = time.monotonic()
         self.assertGreaterEqual(ended - opened, 30.9)
         self.assertLessEqual(ended - opened, 31.2)
+        wait_until(lambda: s.cursor_at(1), what="the menu's cursor, drawn last")
         self.assertGreater(s.count(CYAN, 200, 125, 620, 156), 100)  # "Scor: 1 puncte"
         self.assertEqual(s.count(WHITE, 0, 0, 799, 599), 0)
-        self.assertTrue(s.cursor_at(1))
         self.assert_menu_items()
 
 
@@ -280,6 +280,7 @@ class KeyStorms(Scenario):
             game.advance()
         s.keys(*answers)
         wait_until(lambda: s.count(CYAN, 150, 75, 650, 106) > 100, timeout=45, what="the end of the game")
+        wait_until(lambda: s.cursor_at(1), what="the menu's cursor, drawn last")
         self.assertGreater(s.count(CYAN, 150, 75, 270, 106), 50, "lost: a key of the storm was lost or doubled")
         self.assertGreater(time.monotonic() - opened, 30.9)
         self.assertGreater(s.count(CYAN, 200, 125, 620, 156), 100)  # "Scor: 16 puncte"
