@@ -10,6 +10,13 @@
 
 namespace {
 
+// The program started and a game opened from the menu.
+void open_a_game(game_state& g) {
+    start_up(g);
+    headless::type_text(" ");
+    run_pass(g);
+}
+
 // A pass on the menu screen with no key: the cursor drawn again.
 void menu_pass(benchmark::State& state) {
     game_state g{};
@@ -21,9 +28,7 @@ BENCHMARK(menu_pass);
 // A pass during a game with no key: the time-out check and the clock.
 void game_pass(benchmark::State& state) {
     game_state g{};
-    start_up(g);
-    headless::type_text(" ");
-    run_pass(g);
+    open_a_game(g);
     std::int32_t now = 0;
     for (auto _ : state) {
         headless::set_clock({now, now});
@@ -36,9 +41,7 @@ BENCHMARK(game_pass);
 // One judged key: the new stimulus and the score.
 void judged_key(benchmark::State& state) {
     game_state g{};
-    start_up(g);
-    headless::type_text(" ");
-    run_pass(g);
+    open_a_game(g);
     g.c = 'x';
     for (auto _ : state) {
         new_trial(g);

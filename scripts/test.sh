@@ -30,5 +30,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build-asan "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
 # No pause at exit: the tests time how fast a closed window ends the program.
+# The exact count of a 20,000-key storm needs the storm taken within one
+# game's 31 seconds, too short for this build (0.7 ms a key); the storm that
+# the window is closed in runs here.
 export TSAN_OPTIONS="halt_on_error=1:atexit_sleep_ms=0"
-run_suite build-tsan "-fsanitize=thread" -L "unit|acceptance"
+run_suite build-tsan "-fsanitize=thread" -L "unit|acceptance" -E "acceptance.KeyStorms"

@@ -256,7 +256,8 @@ class TypedKeys(Scenario):
 
 
 class KeyStorms(Scenario):
-    STORM_KEYS = ("x", "y", "z", "1", "2", "3", "space", "period")
+    # Other keys in a game, and no keys on the menu either.
+    STORM_KEYS = ("x", "y", "z", "1", "2", "3", "period", "comma")
 
     def test_twenty_thousand_keys_none_lost_none_doubled(self):
         s, game = self.s, self.game
@@ -283,18 +284,20 @@ class KeyStorms(Scenario):
         wait_until(lambda: s.cursor_at(1), what="the menu's cursor, drawn last")
         self.assertGreater(s.count(CYAN, 150, 75, 270, 106), 50, "lost: a key of the storm was lost or doubled")
         self.assertGreater(time.monotonic() - opened, 30.9)
-        self.assertGreater(s.count(CYAN, 200, 125, 620, 156), 100)  # "Scor: 16 puncte"
-
-    def test_closing_the_window_during_a_storm(self):
-        s, game = self.s, self.game
-        s.storm(["w", "s"] * 5000, on_the_way=lambda: s.request_close(game.window))
-        self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
+        # "Scor: 15 puncte": two digits, so the storm and the answers were all
+        # taken in the game, before its time ran out.
+        self.assertGreater(s.count(CYAN, 350, 128, 366, 156), 5, "the game ended before the answers")
 
 
 class Endings(Scenario):
     def test_exit_item_ends_with_status_four(self):
         self.s.keys("s", "s", "space")
         self.assertEqual(self.game.exit_status(), 4)
+
+    def test_closing_the_window_during_a_storm(self):
+        s, game = self.s, self.game
+        s.storm(["w", "s"] * 5000, on_the_way=lambda: s.request_close(game.window))
+        self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
 
     def test_close_request_on_the_menu_ends_with_status_zero(self):
         self.s.request_close(self.game.window)
