@@ -1,9 +1,13 @@
 // The software canvas and the drawing operations of graphics.h.
 #include "canvas.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -26,7 +30,28 @@ struct drawing_state {
 };
 
 std::mutex canvas_mutex;
-std::uint32_t pixel_store[canvas::width * canvas::height];
+constexpr std::size_t pixel_count = std::size_t{canvas::width} * canvas::height;
+
+// The pixels sit in one 2 MiB huge page where the system offers them: the
+// first touch of a page costs far more than copying it, and every pixel is
+// read at the first presentation. Fresh anonymous memory is zeroed, which
+// is black. Failing to map it is fatal before main: nothing can be drawn.
+std::uint32_t* map_pixel_store() {
+    constexpr std::size_t huge_page = std::size_t{2} << 20;
+    static_assert(pixel_count * sizeof(std::uint32_t) <= huge_page, "the canvas fits one huge page");
+    // Twice the size, so that an aligned huge page lies inside; the rest is
+    // given back.
+    void* mapped = mmap(nullptr, 2 * huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + huge_page - 1) & ~(huge_page - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    munmap(reinterpret_cast<void*>(aligned + huge_page), start + huge_page - aligned);
+    madvise(reinterpret_cast<void*>(aligned), huge_page, MADV_HUGEPAGE);
+    return reinterpret_cast<std::uint32_t*>(aligned);
+}
+
+std::uint32_t* const pixel_store = map_pixel_store();
 canvas::rect changes{0, 0, 0, 0};
 void (*change_listener)() = nullptr;
 drawing_state state;
@@ -137,10 +162,10 @@ std::uint32_t palette_rgb(int colour) { return palette[colour & 15]; }
 
 void reset() {
     drawing_call call;
-    // Static storage starts zeroed, which is black: the first reset leaves
-    // it so, sparing the first touch of every page at start-up.
+    // The storage starts zeroed, which is black: the first reset leaves it
+    // so, sparing a write of every pixel at start-up.
     static bool written = false;
-    if (written) std::fill(std::begin(pixel_store), std::end(pixel_store), palette[BLACK]);
+    if (written) std::fill(pixel_store, pixel_store + pixel_count, palette[BLACK]);
     written = true;
     state = drawing_state{};
     changes = {0, 0, width, height};
@@ -233,7 +258,7 @@ void fill_run(int x0, int x1, int y, std::uint32_t rgb) {
 // Written as a reduction over the whole canvas so that it vectorises.
 bool canvas_has(std::uint32_t rgb) {
     unsigned found = 0;
-    for (const std::uint32_t p : pixel_store) found |= p == rgb;
+    for (std::size_t i = 0; i < pixel_count; ++i) found |= pixel_store[i] == rgb;
     return found != 0;
 }
 
