@@ -8,6 +8,7 @@
 // with status 0.
 #include <SDL.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -79,6 +80,21 @@ void present(SDL_Window* window, SDL_Surface* source, bool whole) {
         SDL_BlitSurface(source, &area, target, &destination);
     }
     SDL_UpdateWindowSurfaceRects(window, &area, 1);
+}
+
+// The window surface is fresh shared memory: mapping all of its pages in
+// one call costs a fraction of a fault for each page at the first full copy.
+void map_surface_pages(SDL_Window* window) {
+#ifdef MADV_POPULATE_WRITE
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    const long page = sysconf(_SC_PAGESIZE);
+    const auto start = reinterpret_cast<std::uintptr_t>(surface->pixels) & ~static_cast<std::uintptr_t>(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(surface->pixels) + std::size_t(surface->pitch) * surface->h;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)window;
+#endif
 }
 
 // Key events go into the key queue as SDL creates them and never into
@@ -154,6 +170,7 @@ void run_window(std::string title, int left, int top) {
     }
     SDL_SetEventFilter(take_keys, nullptr);
     SDL_StartTextInput();
+    map_surface_pages(window);
     present(window, source, true);
 
     SDL_Event event;
