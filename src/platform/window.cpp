@@ -13,7 +13,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -31,26 +30,9 @@ std::thread window_thread;
 std::atomic<bool> closing{false};
 Uint32 wake_event = 0;
 
-// The game thread waits until SDL's video is up: from then on nothing
-// changes the process's locale, so the font can be looked up and the first
-// screen drawn while this thread opens the window.
-std::mutex start_mutex;
-std::condition_variable start_changed;
-bool video_reported = false;
-std::string video_error;
-
 [[noreturn]] void fail_to_start(const std::string& cause) {
     std::fprintf(stderr, "zorvanta: %s\n", cause.c_str());
     std::exit(1);
-}
-
-void report_video(const std::string& error) {
-    {
-        std::lock_guard<std::mutex> guard(start_mutex);
-        video_error = error;
-        video_reported = true;
-    }
-    start_changed.notify_one();
 }
 
 // The user closed the window: end here, whatever the game thread is doing.
@@ -147,17 +129,21 @@ void choose_display_driver() {
 // A game starts no daemons: say there is none. Runs before any thread.
 void refuse_bus_autolaunch() { setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0); }
 
-void run_window(std::string title, int left, int top) {
-    pthread_setname_np(pthread_self(), "zorvanta-window");  // for ps, top and the benchmark
+// SDL's video opens on the game thread before any other thread runs: it
+// sets the process's locale for a moment (fontconfig reads the locale), and
+// it reads the input method's compose table through stdio, which takes a
+// lock for every character once the process has a second thread.
+void open_video() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     choose_display_driver();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        report_video(std::string("no display to open the window on (") + SDL_GetError() + ")");
-        return;
-    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        fail_to_start(std::string("no display to open the window on (") + SDL_GetError() + ")");
     wake_event = SDL_RegisterEvents(1);
-    report_video({});
+}
+
+void run_window(std::string title, int left, int top) {
+    pthread_setname_np(pthread_self(), "zorvanta-window");  // for ps, top and the benchmark
     SDL_Window* window = SDL_CreateWindow(title.c_str(), left, top, canvas::width, canvas::height, 0);
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(canvas::pixels()), canvas::width, canvas::height, 32,
@@ -196,22 +182,15 @@ void close_window() {
 
 }  // namespace
 
-// The window thread starts first; the font is looked up, and the first
-// screen may be drawn, while it opens the window. Changes made before the
-// window shows are in its first presentation.
+// The window thread opens the window while the game thread looks up the
+// font and draws the first screen. Changes made before the window shows are
+// in its first presentation.
 int initwindow(int, int, const char* title, int left, int top, bool, bool) {
     refuse_bus_autolaunch();
     keys::clear();
+    open_video();
+    canvas::reset();
     window_thread = std::thread(run_window, std::string(title), left, top);
-    canvas::reset();  // under the canvas lock, so never half done when the window shows it
-    {
-        std::unique_lock<std::mutex> guard(start_mutex);
-        start_changed.wait(guard, [] { return video_reported; });
-    }
-    if (!video_error.empty()) {
-        window_thread.join();
-        fail_to_start(video_error);
-    }
     const std::string font_error = text::open_face();
     if (!font_error.empty()) {
         close_window();
