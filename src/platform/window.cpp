@@ -1,20 +1,25 @@
 // The window backend: an SDL2 window on a thread of its own.
 //
-// The thread sleeps in SDL_WaitEvent. Typed keys go into the key queue
-// straight from SDL's event filter. The first canvas change after a
-// presentation pushes a wake event, and the thread then copies the changed
-// rectangle into the window surface (no GPU renderer: the X11 framebuffer
-// path is the quickest here). Closing the window ends the process at once
-// with status 0.
+// The thread sleeps until the display connection has something for it or
+// the game thread wakes it. Typed keys go into the key queue straight from
+// SDL's event filter. The first canvas change after a presentation wakes
+// the thread, which then copies the changed rectangle into the window
+// surface (no GPU renderer: the X11 framebuffer path is the quickest here).
+// Closing the window ends the process at once with status 0.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +33,12 @@ namespace {
 
 std::thread window_thread;
 std::atomic<bool> closing{false};
+
+// On X11 the window thread polls the display connection together with this
+// eventfd, so a wake-up needs no trip through the display server. Elsewhere
+// it sleeps in SDL_WaitEvent and is woken by an SDL event.
+int wake_fd = -1;
+std::atomic<bool> polls_display{false};
 Uint32 wake_event = 0;
 
 [[noreturn]] void fail_to_start(const std::string& cause) {
@@ -43,25 +54,56 @@ Uint32 wake_event = 0;
 }
 
 void wake_window() {
+    const std::uint64_t one = 1;
+    if (write(wake_fd, &one, sizeof one) < 0) {
+        // The counter cannot overflow from ones; nothing else can fail here.
+    }
+    if (polls_display) return;
     SDL_Event event{};
     event.type = wake_event;
     SDL_PushEvent(&event);
 }
 
-void present(SDL_Window* window, SDL_Surface* source, bool whole) {
+// The X11 connection's descriptor, or -1 when the window is not on X11.
+int display_connection(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
+// Returns once there may be something to do: an event from the display, a
+// canvas change or the end of the window.
+void sleep_until_woken(int connection) {
+    if (connection < 0) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    pollfd watched[2] = {{connection, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+    if (poll(watched, 2, -1) > 0 && (watched[1].revents & POLLIN)) {
+        std::uint64_t count;
+        if (read(wake_fd, &count, sizeof count) < 0) {
+            // Already reset by an earlier read: nothing is lost.
+        }
+    }
+}
+
+// Returns whether anything was copied.
+bool present(SDL_Window* window, SDL_Surface* source, bool whole) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (!target) return;
+    if (!target) return false;
     SDL_Rect area;
     {
         std::lock_guard<std::mutex> guard(canvas::lock());
         canvas::rect changed = canvas::take_changes();
         if (whole) changed = {0, 0, canvas::width, canvas::height};
-        if (changed.empty()) return;
+        if (changed.empty()) return false;
         area = {changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0};
         SDL_Rect destination = area;
         SDL_BlitSurface(source, &area, target, &destination);
     }
     SDL_UpdateWindowSurfaceRects(window, &area, 1);
+    return true;
 }
 
 // The window surface is fresh shared memory: mapping all of its pages in
@@ -140,6 +182,8 @@ void open_video() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         fail_to_start(std::string("no display to open the window on (") + SDL_GetError() + ")");
     wake_event = SDL_RegisterEvents(1);
+    wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake_fd < 0) fail_to_start(std::string("cannot make the window's wake-up: ") + std::strerror(errno));
 }
 
 void run_window(std::string title, int left, int top) {
@@ -157,15 +201,24 @@ void run_window(std::string title, int left, int top) {
     SDL_SetEventFilter(take_keys, nullptr);
     SDL_StartTextInput();
     map_surface_pages(window);
+    const int connection = display_connection(window);
+    polls_display = connection >= 0;
     present(window, source, true);
 
-    SDL_Event event;
-    while (!closing && SDL_WaitEvent(&event)) {
-        do {
+    // Sleeps only after a turn that found no event and copied nothing: a
+    // copy waits for the display server's reply, and Xlib keeps the events
+    // that come meanwhile in its own queue, where poll cannot see them.
+    for (;;) {
+        bool had_events = false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            had_events = true;
             if (event.type == SDL_QUIT) end_on_close();
             if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window, window, source);
-        } while (SDL_PollEvent(&event));
-        present(window, source, false);
+        }
+        if (closing) break;
+        const bool copied = present(window, source, false);
+        if (!had_events && !copied) sleep_until_woken(connection);
     }
     SDL_FreeSurface(source);
     SDL_DestroyWindow(window);
