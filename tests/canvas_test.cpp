@@ -230,3 +230,37 @@ TEST_F(TextBox, CoversAnOlderWiderTextOnlyWhereItReaches) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same text drawn again comes back whatever has been drawn over it
+// since, and in whatever colour it is drawn now.
+TEST_F(TextBox, TheSameTextDrawnAgainShowsOverWhatCoveredIt) {
+    const box b = draw(4, "Timp: ", 100, 100);
+    const int yellow_pixels = count(yellow, b.left, b.top, b.right, b.bottom);
+    ASSERT_GT(yellow_pixels, 50);
+    struct cover {
+        const char* what;
+        void (*paint)();
+    };
+    const cover covers[] = {
+        {"a filled ellipse", [] { setfillstyle(SOLID_FILL, RED); fillellipse(130, 110, 40, 20); }},
+        {"a flood fill", [] { setfillstyle(SOLID_FILL, RED); floodfill(0, 0, LIGHTGREEN); }},
+        {"a rectangle", [] { setcolor(RED); rectangle(100, 100, 200, 130); }},
+        {"another text", [] { setcolor(RED); outtextxy(100, 100, "XXXXXX"); }},
+    };
+    for (const cover& c : covers) {
+        setcolor(YELLOW);
+        outtextxy(100, 100, "Timp: ");
+        c.paint();
+        setcolor(YELLOW);
+        outtextxy(100, 100, "Timp: ");
+        EXPECT_EQ(count(yellow, b.left, b.top, b.right, b.bottom), yellow_pixels) << c.what;
+    }
+    setcolor(LIGHTGREEN);
+    outtextxy(100, 100, "Timp: ");
+    EXPECT_EQ(count(yellow, b.left, b.top, b.right, b.bottom), 0);
+    EXPECT_EQ(count(light_green, b.left, b.top, b.right, b.bottom), yellow_pixels);
+}
+
+}  // namespace

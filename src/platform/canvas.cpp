@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,7 @@ std::uint32_t* map_pixel_store() {
 
 std::uint32_t* const pixel_store = map_pixel_store();
 canvas::rect changes{0, 0, 0, 0};
+std::uint64_t generation = 0;  // counts pixel changes, so that "nothing changed since" is one comparison
 void (*change_listener)() = nullptr;
 drawing_state state;
 
@@ -85,6 +87,7 @@ bool on_canvas(int x, int y) {
 std::uint32_t& at(int x, int y) { return pixel_store[y * canvas::width + x]; }
 
 void note_change(int x, int y) {
+    ++generation;
     if (changes.empty()) {
         changes = {x, y, x + 1, y + 1};
         return;
@@ -108,6 +111,41 @@ void write_row(int y, int x0, int x1, PixelOf pixel_of) {
         last = x;
     }
     if (first < 0) return;
+    note_change(first, y);
+    note_change(last, y);
+}
+
+// Eight pixels at a time, so that the comparison vectorises: most of what
+// the game paints in one colour is already that colour.
+int first_other(const std::uint32_t* row, int x0, int x1, std::uint32_t rgb) {
+    int x = x0;
+    for (; x + 7 <= x1; x += 8) {
+        std::uint32_t differs = 0;
+        for (int k = 0; k < 8; ++k) differs |= row[x + k] ^ rgb;
+        if (differs) break;
+    }
+    while (x <= x1 && row[x] == rgb) ++x;
+    return x;
+}
+
+int last_other(const std::uint32_t* row, int x0, int x1, std::uint32_t rgb) {
+    int x = x1;
+    for (; x - 7 >= x0; x -= 8) {
+        std::uint32_t differs = 0;
+        for (int k = 0; k < 8; ++k) differs |= row[x - k] ^ rgb;
+        if (differs) break;
+    }
+    while (x >= x0 && row[x] == rgb) --x;
+    return x;
+}
+
+// Paints x0..x1 of row y in one colour, noting the part that changed.
+void fill_row(int y, int x0, int x1, std::uint32_t rgb) {
+    std::uint32_t* row = &at(0, y);
+    const int first = first_other(row, x0, x1, rgb);
+    if (first > x1) return;
+    const int last = last_other(row, first, x1, rgb);
+    std::fill(row + first, row + last + 1, rgb);
     note_change(first, y);
     note_change(last, y);
 }
@@ -169,6 +207,7 @@ void reset() {
     written = true;
     state = drawing_state{};
     changes = {0, 0, width, height};
+    ++generation;
 }
 
 void set_change_listener(void (*listener)()) {
@@ -239,10 +278,18 @@ void fillellipse(int x, int y, int x_radius, int y_radius) {
         const int i = dy + y_radius + 1;
         const int half = ellipse_halves[i];
         const int edge = std::min(ellipse_halves[i - 1], ellipse_halves[i + 1]);
-        for (int dx = -half; dx <= half; ++dx) {
-            const int distance = std::abs(dx);
-            put(x + dx, y + dy, distance == half || distance > edge ? outline : inside);
+        const int row = y + dy;
+        const int x0 = std::max(x - half, 0), x1 = std::min(x + half, canvas::width - 1);
+        if (row < 0 || row >= canvas::height || x0 > x1) continue;
+        // Inside up to the narrower neighbouring row, outline beyond it.
+        const int inner = std::min(edge, half - 1);
+        if (inner < 0) {
+            fill_row(row, x0, x1, outline);
+            continue;
         }
+        fill_row(row, x0, std::min(x - inner - 1, x1), outline);
+        fill_row(row, std::max(x - inner, x0), std::min(x + inner, x1), inside);
+        fill_row(row, std::max(x + inner + 1, x0), x1, outline);
     }
 }
 
@@ -252,7 +299,7 @@ namespace {
 void fill_run(int x0, int x1, int y, std::uint32_t rgb) {
     std::memset(&fill_visited[static_cast<std::size_t>(y) * canvas::width + x0], 1,
                 static_cast<std::size_t>(x1 - x0 + 1));
-    write_row(y, x0, x1, [rgb](int) { return rgb; });
+    fill_row(y, x0, x1, rgb);
 }
 
 // Written as a reduction over the whole canvas so that it vectorises.
@@ -264,7 +311,7 @@ bool canvas_has(std::uint32_t rgb) {
 
 // Paints every pixel of the canvas.
 void fill_everything(std::uint32_t rgb) {
-    for (int y = 0; y < canvas::height; ++y) write_row(y, 0, canvas::width - 1, [rgb](int) { return rgb; });
+    for (int y = 0; y < canvas::height; ++y) fill_row(y, 0, canvas::width - 1, rgb);
 }
 
 // Pushes a seed for each run of open pixels of row y within x0..x1.
@@ -312,19 +359,17 @@ void floodfill(int x, int y, int border) {
     }
 }
 
-void outtextxy(int x, int y, const char* s) {
-    const int size = state.text_size;
-    const text::cell cell = text::cell_of(size);
-    const text::rendering glyphs = text::render(size, s);
+// Under the canvas lock.
+void draw_text(int x, int y, const text::rendering& glyphs) {
     const int box_width = glyphs.width;
     if (box_width <= 0) return;
+    const text::cell cell = text::cell_of(state.text_size);
     const int left = text_box_left(x, box_width);
     const int top = text_box_top(y, cell);
     const std::uint32_t rgb = palette[state.colour];
     // Only the part of the box on the canvas.
     const int x0 = std::max(left, 0), x1 = std::min(left + box_width, canvas::width);
     const int y0 = std::max(top, 0), y1 = std::min(top + cell.height, canvas::height);
-    drawing_call call;
     for (int py = y0; py < y1; ++py) {
         const std::uint8_t* coverage = glyphs.coverage + static_cast<std::size_t>(py - top) * box_width;
         write_row(py, x0, x1 - 1, [&](int px) {
@@ -332,4 +377,52 @@ void outtextxy(int x, int y, const char* s) {
             return c == 0 ? palette[BLACK] : c == 255 ? rgb : blend_over_black(rgb, c);
         });
     }
+}
+
+// A text drawn again at the same place, in the same style, with no pixel
+// of the canvas changed since it was last drawn there, would change
+// nothing: the game's clock and its label are drawn on every pass.
+struct text_drawing {
+    int x = 0, y = 0, size = 0, colour = 0, horizontal = 0, vertical = 0;
+    std::string text;
+    std::uint64_t generation = ~std::uint64_t{0};
+
+    bool same(int at_x, int at_y, const char* s) const {
+        return x == at_x && y == at_y && size == state.text_size && colour == state.colour &&
+               horizontal == state.horizontal && vertical == state.vertical && text == s;
+    }
+};
+text_drawing recent_texts[4];
+int next_recent_text = 0;
+
+// Under the canvas lock. True when the text is already on the canvas as asked.
+bool text_already_drawn(int x, int y, const char* s) {
+    for (text_drawing& drawn : recent_texts)
+        if (drawn.generation == generation && drawn.same(x, y, s)) return true;
+    return false;
+}
+
+void remember_text(int x, int y, const char* s) {
+    text_drawing& drawn = recent_texts[next_recent_text];
+    next_recent_text = (next_recent_text + 1) % 4;
+    drawn.x = x;
+    drawn.y = y;
+    drawn.size = state.text_size;
+    drawn.colour = state.colour;
+    drawn.horizontal = state.horizontal;
+    drawn.vertical = state.vertical;
+    drawn.text.assign(s);
+    drawn.generation = generation;
+}
+
+void outtextxy(int x, int y, const char* s) {
+    {
+        std::lock_guard<std::mutex> guard(canvas_mutex);
+        if (text_already_drawn(x, y, s)) return;
+    }
+    // Rendered outside the lock: a new glyph can take a while.
+    const text::rendering glyphs = text::render(state.text_size, s);
+    drawing_call call;
+    draw_text(x, y, glyphs);
+    remember_text(x, y, s);
 }
