@@ -54,10 +54,10 @@ Uint32 wake_event = 0;
 }
 
 void wake_window() {
+    // Both ways until the window thread has chosen how it sleeps; after
+    // that, on X11, only the eventfd. A write of one cannot fail.
     const std::uint64_t one = 1;
-    if (write(wake_fd, &one, sizeof one) < 0) {
-        // The counter cannot overflow from ones; nothing else can fail here.
-    }
+    [[maybe_unused]] const ssize_t written = write(wake_fd, &one, sizeof one);
     if (polls_display) return;
     SDL_Event event{};
     event.type = wake_event;
@@ -81,10 +81,8 @@ void sleep_until_woken(int connection) {
     }
     pollfd watched[2] = {{connection, POLLIN, 0}, {wake_fd, POLLIN, 0}};
     if (poll(watched, 2, -1) > 0 && (watched[1].revents & POLLIN)) {
-        std::uint64_t count;
-        if (read(wake_fd, &count, sizeof count) < 0) {
-            // Already reset by an earlier read: nothing is lost.
-        }
+        std::uint64_t count;  // read only to reset the counter
+        [[maybe_unused]] const ssize_t got = read(wake_fd, &count, sizeof count);
     }
 }
 
