@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake pkg-config make
-  libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig fonts-liberation
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fontconfig fonts-liberation
   libgtest-dev libbenchmark-dev
   xvfb xdotool python3 python3-xlib python3-pil
   dpkg-dev desktop-file-utils lintian

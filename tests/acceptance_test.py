@@ -62,6 +62,9 @@ class FirstScreen(Scenario):
         self.assertGreater(s.count(GREEN, 430, 567, 620, 590), 100)
         self.assertEqual(s.count(GREEN, 0, 500, 799, 524), 0)
         self.assertEqual(s.count(GREEN, 0, 0, 14, 599), 0)
+        # Black between the lines too, where nothing has been drawn.
+        for top, bottom in ((0, 60), (110, 170), (210, 270), (310, 370), (410, 520)):
+            self.assertEqual(s.count(BLACK, 0, top, 799, bottom), 800 * (bottom - top + 1), (top, bottom))
 
 
 class MenuKeys(Scenario):

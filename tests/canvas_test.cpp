@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "canvas.h"
 #include "graphics.h"
 #include "headless.h"
 
@@ -261,6 +262,92 @@ TEST_F(TextBox, TheSameTextDrawnAgainShowsOverWhatCoveredIt) {
     outtextxy(100, 100, "Timp: ");
     EXPECT_EQ(count(yellow, b.left, b.top, b.right, b.bottom), 0);
     EXPECT_EQ(count(light_green, b.left, b.top, b.right, b.bottom), yellow_pixels);
+}
+
+}  // namespace
+
+namespace {
+
+// The rows a presentation copies: the changed ones, or those holding
+// anything but black, in runs; never a row left out.
+class Bands : public Canvas {
+protected:
+    void SetUp() override {
+        Canvas::SetUp();
+        std::lock_guard<std::mutex> guard(canvas::lock());
+        canvas::take_changes();
+    }
+
+    static std::vector<bool> rows_of(const canvas::bands& bands) {
+        std::vector<bool> rows(600, false);
+        for (int i = 0; i < bands.count; ++i)
+            for (int y = bands.box[i].y0; y < bands.box[i].y1; ++y) rows[y] = true;
+        return rows;
+    }
+
+    static canvas::bands taken() {
+        std::lock_guard<std::mutex> guard(canvas::lock());
+        return canvas::take_changes();
+    }
+
+    static canvas::bands not_black() {
+        std::lock_guard<std::mutex> guard(canvas::lock());
+        return canvas::rows_not_black();
+    }
+};
+
+TEST_F(Bands, ChangesFarApartMakeTwoBandsAsWideAsBoth) {
+    setcolor(WHITE);
+    rectangle(100, 10, 120, 20);
+    rectangle(500, 500, 520, 510);
+    const canvas::bands bands = taken();
+    ASSERT_EQ(bands.count, 2);
+    EXPECT_EQ(bands.box[0].y0, 10);
+    EXPECT_EQ(bands.box[0].y1, 21);
+    EXPECT_EQ(bands.box[1].y0, 500);
+    EXPECT_EQ(bands.box[1].y1, 511);
+    for (const canvas::rect& r : {bands.box[0], bands.box[1]}) {
+        EXPECT_EQ(r.x0, 100);
+        EXPECT_EQ(r.x1, 521);
+    }
+    EXPECT_EQ(taken().count, 0);  // taken once
+}
+
+TEST_F(Bands, ManyRunsStillCoverEveryChangedRow) {
+    setcolor(WHITE);
+    std::vector<bool> drawn(600, false);
+    for (int y = 0; y < 600; y += 20) {
+        rectangle(0, y, 10, y);
+        drawn[y] = true;
+    }
+    const canvas::bands bands = taken();
+    EXPECT_LE(bands.count, canvas::max_bands);
+    const std::vector<bool> rows = rows_of(bands);
+    for (int y = 0; y < 600; ++y)
+        if (drawn[y]) {
+            EXPECT_TRUE(rows[y]) << y;
+        }
+}
+
+TEST_F(Bands, RowsNotBlackAreExactlyTheDrawnOnes) {
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+    setcolor(YELLOW);
+    outtextxy(300, 100, "1.Start");
+    setfillstyle(SOLID_FILL, RED);
+    fillellipse(400, 400, 30, 20);
+    setcolor(BLACK);
+    rectangle(0, 300, 799, 310);  // black on black: nothing
+    const std::vector<bool> rows = rows_of(not_black());
+    for (int y = 0; y < 600; ++y) {
+        const bool has_colour = count(black, 0, y, 799, y) < 800;
+        if (has_colour) {
+            EXPECT_TRUE(rows[y]) << y;
+        }
+        // Only short gaps between coloured rows are joined.
+        if (y < 95 || (y > 135 && y < 375) || y > 425) {
+            EXPECT_FALSE(rows[y]) << y;
+        }
+    }
 }
 
 }  // namespace

@@ -29,17 +29,21 @@ void wake_presenter() {
 
 TEST(Concurrency, PresentingTheChangedRectanglesKeepsAFrameEqualToTheCanvas) {
     initwindow(800, 600, "test", 0, 0, false, true);
-    std::vector<std::uint32_t> frame(static_cast<std::size_t>(canvas::width) * canvas::height, 0xDEAD);
+    // A new window shows black.
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(canvas::width) * canvas::height, 0x000000);
     std::atomic<bool> drawing_done{false};
     std::atomic<long> presentations{0};
     auto present = [&] {
         std::lock_guard<std::mutex> guard(canvas::lock());
-        const canvas::rect r = canvas::take_changes();
-        if (r.empty()) return;
+        const canvas::bands changed = canvas::take_changes();
+        if (changed.count == 0) return;
         ++presentations;
-        for (int y = r.y0; y < r.y1; ++y)
-            std::memcpy(&frame[static_cast<std::size_t>(y) * canvas::width + r.x0],
-                        canvas::pixels() + y * canvas::width + r.x0, sizeof(std::uint32_t) * (r.x1 - r.x0));
+        for (int i = 0; i < changed.count; ++i) {
+            const canvas::rect& r = changed.box[i];
+            for (int y = r.y0; y < r.y1; ++y)
+                std::memcpy(&frame[static_cast<std::size_t>(y) * canvas::width + r.x0],
+                            canvas::pixels() + y * canvas::width + r.x0, sizeof(std::uint32_t) * (r.x1 - r.x0));
+        }
     };
     canvas::set_change_listener(wake_presenter);
     std::thread presenter([&] {

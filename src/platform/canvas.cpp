@@ -53,7 +53,8 @@ std::uint32_t* map_pixel_store() {
 }
 
 std::uint32_t* const pixel_store = map_pixel_store();
-canvas::rect changes{0, 0, 0, 0};
+canvas::rect changes{0, 0, 0, 0};  // the box around every change
+bool changed_rows[canvas::height];   // the rows within it that changed
 std::uint64_t generation = 0;  // counts pixel changes, so that "nothing changed since" is one comparison
 void (*change_listener)() = nullptr;
 drawing_state state;
@@ -88,6 +89,7 @@ std::uint32_t& at(int x, int y) { return pixel_store[y * canvas::width + x]; }
 
 void note_change(int x, int y) {
     ++generation;
+    changed_rows[y] = true;
     if (changes.empty()) {
         changes = {x, y, x + 1, y + 1};
         return;
@@ -203,11 +205,15 @@ void reset() {
     // The storage starts zeroed, which is black: the first reset leaves it
     // so, sparing a write of every pixel at start-up.
     static bool written = false;
-    if (written) std::fill(pixel_store, pixel_store + pixel_count, palette[BLACK]);
-    written = true;
     state = drawing_state{};
-    changes = {0, 0, width, height};
     ++generation;
+    if (!written) {
+        written = true;
+        return;
+    }
+    std::fill(pixel_store, pixel_store + pixel_count, palette[BLACK]);
+    changes = {0, 0, width, height};
+    std::fill(std::begin(changed_rows), std::end(changed_rows), true);
 }
 
 void set_change_listener(void (*listener)()) {
@@ -219,10 +225,51 @@ std::mutex& lock() { return canvas_mutex; }
 
 const std::uint32_t* pixels() { return pixel_store; }
 
-rect take_changes() {
+namespace {
+
+// Runs of rows y0..y1-1 for which holds(y), as wide as x0..x1-1. Runs
+// closer than a few rows are joined: each box costs a request of its own.
+template <typename RowTest>
+bands bands_of_rows(int x0, int y0, int x1, int y1, RowTest holds) {
+    constexpr int joined_gap = 8;
+    bands found;
+    for (int y = y0; y < y1; ++y) {
+        if (!holds(y)) continue;
+        rect* last = found.count > 0 ? &found.box[found.count - 1] : nullptr;
+        if (last && (y - last->y1 < joined_gap || found.count == max_bands)) {
+            last->y1 = y + 1;
+        } else {
+            found.box[found.count++] = {x0, y, x1, y + 1};
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+bands take_changes() {
     const rect taken = changes;
     changes = {0, 0, 0, 0};
-    return taken;
+    if (taken.empty()) return {};
+    return bands_of_rows(taken.x0, taken.y0, taken.x1, taken.y1, [](int y) {
+        const bool changed = changed_rows[y];
+        changed_rows[y] = false;
+        return changed;
+    });
+}
+
+bands rows_not_black() {
+    int x0 = width, x1 = 0;
+    bool not_black[height];
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = &at(0, y);
+        const int first = first_other(row, 0, width - 1, palette[BLACK]);
+        not_black[y] = first < width;
+        if (!not_black[y]) continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last_other(row, first, width - 1, palette[BLACK]) + 1);
+    }
+    return bands_of_rows(x0, 0, x1, height, [&](int y) { return not_black[y]; });
 }
 
 std::uint32_t rgb_at(int x, int y) {

@@ -25,16 +25,30 @@ struct rect {
 };
 
 // Back to the state of a window just opened: all black, the start-up
-// drawing state, everything marked for presentation.
+// drawing state, everything marked for presentation. The first reset of
+// the process marks nothing: the storage starts black, and so does a new
+// window.
 void reset();
 
 void set_change_listener(void (*listener)());
 
-// Under this lock the window thread reads pixels() and takes the changed
-// rectangle; the drawing functions take it themselves.
+// Boxes to copy to the window: runs of rows, each as wide as all of them
+// together, so that the rows between them are left alone.
+constexpr int max_bands = 8;
+struct bands {
+    int count = 0;
+    rect box[max_bands];
+};
+
+// Under this lock the window thread reads pixels() and takes the changes;
+// the drawing functions take it themselves.
 std::mutex& lock();
 const std::uint32_t* pixels();
-rect take_changes();
+bands take_changes();
+
+// Every row holding a pixel other than black: what a window whose exposed
+// parts come back black needs copied again. Under the lock.
+bands rows_not_black();
 
 // One pixel as 0x00RRGGBB; takes the lock.
 std::uint32_t rgb_at(int x, int y);

@@ -64,12 +64,13 @@ void wake_window() {
     SDL_PushEvent(&event);
 }
 
-// The X11 connection's descriptor, or -1 when the window is not on X11.
-int display_connection(SDL_Window* window) {
+// The window's X11 display and window, or null when it is not on X11.
+Display* x11_display(SDL_Window* window, Window* x11_window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-    return ConnectionNumber(info.info.x11.display);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    *x11_window = info.info.x11.window;
+    return info.info.x11.display;
 }
 
 // Returns once there may be something to do: an event from the display, a
@@ -86,21 +87,33 @@ void sleep_until_woken(int connection) {
     }
 }
 
+// What a presentation copies, besides the changes.
+enum class copy { changes, changes_and_not_black, everything };
+
 // Returns whether anything was copied.
-bool present(SDL_Window* window, SDL_Surface* source, bool whole) {
+bool present(SDL_Window* window, SDL_Surface* source, copy what) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target) return false;
-    SDL_Rect area;
+    SDL_Rect areas[2 * canvas::max_bands];
+    int count = 0;
+    const auto add = [&](const canvas::bands& bands) {
+        for (int i = 0; i < bands.count; ++i) {
+            const canvas::rect& r = bands.box[i];
+            areas[count++] = {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        }
+    };
     {
         std::lock_guard<std::mutex> guard(canvas::lock());
-        canvas::rect changed = canvas::take_changes();
-        if (whole) changed = {0, 0, canvas::width, canvas::height};
-        if (changed.empty()) return false;
-        area = {changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0};
-        SDL_Rect destination = area;
-        SDL_BlitSurface(source, &area, target, &destination);
+        add(canvas::take_changes());
+        if (what == copy::changes_and_not_black) add(canvas::rows_not_black());
+        if (what == copy::everything) areas[count++] = {0, 0, canvas::width, canvas::height};
+        if (count == 0) return false;
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect destination = areas[i];
+            SDL_BlitSurface(source, &areas[i], target, &destination);
+        }
     }
-    SDL_UpdateWindowSurfaceRects(window, &area, 1);
+    SDL_UpdateWindowSurfaceRects(window, areas, count);
     return true;
 }
 
@@ -144,12 +157,15 @@ int take_keys(void*, SDL_Event* event) {
     }
 }
 
-void handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_Surface* source) {
+// Exposed parts of the window show its background until they are copied
+// again: everything, or only what is not black when the background is black.
+void handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_Surface* source,
+                         copy on_exposure) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: end_on_close();
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESTORED: present(window, source, true); break;
+        case SDL_WINDOWEVENT_RESTORED: present(window, source, on_exposure); break;
         default: break;
     }
 }
@@ -186,7 +202,8 @@ void open_video() {
 
 void run_window(std::string title, int left, int top) {
     pthread_setname_np(pthread_self(), "zorvanta-window");  // for ps, top and the benchmark
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), left, top, canvas::width, canvas::height, 0);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), left, top, canvas::width, canvas::height, SDL_WINDOW_HIDDEN);
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(canvas::pixels()), canvas::width, canvas::height, 32,
         canvas::width * 4, SDL_PIXELFORMAT_RGB888);
@@ -196,12 +213,19 @@ void run_window(std::string title, int left, int top) {
         std::fflush(nullptr);
         _exit(1);
     }
+    // On X11 the window comes up black, as the canvas starts, so the first
+    // copy holds only what has been drawn; elsewhere it holds everything.
+    Window x11_window = 0;
+    Display* display = x11_display(window, &x11_window);
+    if (display) XSetWindowBackground(display, x11_window, BlackPixel(display, DefaultScreen(display)));
+    SDL_ShowWindow(window);
     SDL_SetEventFilter(take_keys, nullptr);
     SDL_StartTextInput();
     map_surface_pages(window);
-    const int connection = display_connection(window);
+    const int connection = display ? ConnectionNumber(display) : -1;
     polls_display = connection >= 0;
-    present(window, source, true);
+    const copy on_exposure = display ? copy::changes_and_not_black : copy::everything;
+    present(window, source, display ? copy::changes : copy::everything);
 
     // Sleeps only after a turn that found no event and copied nothing: a
     // copy waits for the display server's reply, and Xlib keeps the events
@@ -212,10 +236,10 @@ void run_window(std::string title, int left, int top) {
         while (SDL_PollEvent(&event)) {
             had_events = true;
             if (event.type == SDL_QUIT) end_on_close();
-            if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window, window, source);
+            if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window, window, source, on_exposure);
         }
         if (closing) break;
-        const bool copied = present(window, source, false);
+        const bool copied = present(window, source, copy::changes);
         if (!had_events && !copied) sleep_until_woken(connection);
     }
     SDL_FreeSurface(source);
