@@ -87,7 +87,8 @@ void sleep_until_woken(int connection) {
     }
 }
 
-// What a presentation copies, besides the changes.
+// What a presentation copies: the changes, those and every row that is not
+// black, or the whole window.
 enum class copy { changes, changes_and_not_black, everything };
 
 // Returns whether anything was copied.
@@ -104,9 +105,13 @@ bool present(SDL_Window* window, SDL_Surface* source, copy what) {
     };
     {
         std::lock_guard<std::mutex> guard(canvas::lock());
-        add(canvas::take_changes());
+        const canvas::bands changed = canvas::take_changes();
+        if (what == copy::everything) {
+            areas[count++] = {0, 0, canvas::width, canvas::height};
+        } else {
+            add(changed);
+        }
         if (what == copy::changes_and_not_black) add(canvas::rows_not_black());
-        if (what == copy::everything) areas[count++] = {0, 0, canvas::width, canvas::height};
         if (count == 0) return false;
         for (int i = 0; i < count; ++i) {
             SDL_Rect destination = areas[i];
