@@ -18,7 +18,7 @@ constexpr int height = 600;
 // 0x00RRGGBB for each palette number.
 std::uint32_t palette_rgb(int colour);
 
-// Pixels not yet presented: the box x0..x1-1 by y0..y1-1; empty when x0 >= x1.
+// A box of pixels: x0..x1-1 by y0..y1-1; empty when x0 >= x1.
 struct rect {
     int x0, y0, x1, y1;
     bool empty() const { return x0 >= x1 || y0 >= y1; }
