@@ -7,6 +7,7 @@
 
 #include "graphics.h"
 #include "headless.h"
+#include "key_events.h"
 #include "keys.h"
 
 namespace {
@@ -16,7 +17,7 @@ std::vector<int> entries_for(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
     key.sym = sym;
     key.mod = mod;
     int out[2];
-    const int n = keys::entries_for_key(key, out);
+    const int n = sdl_keys::entries_for_key(key, out);
     return std::vector<int>(out, out + n);
 }
 
@@ -69,11 +70,11 @@ TEST(Keys, TextOfTheLeftAltIsDroppedAndThatOfAltGrKept) {
     SDL_Keysym key{};
     key.sym = SDLK_a;
     key.mod = KMOD_LALT;
-    EXPECT_TRUE(keys::text_suppressed_by(key));
+    EXPECT_TRUE(sdl_keys::text_suppressed_by(key));
     key.mod = KMOD_RALT;
-    EXPECT_FALSE(keys::text_suppressed_by(key));
+    EXPECT_FALSE(sdl_keys::text_suppressed_by(key));
     key.mod = KMOD_LSHIFT | KMOD_CAPS;
-    EXPECT_FALSE(keys::text_suppressed_by(key));
+    EXPECT_FALSE(sdl_keys::text_suppressed_by(key));
 }
 
 TEST(Keys, TypedTextGivesOneEntryACharacter) {

@@ -52,7 +52,12 @@ void take_game_key(game_state& g) {
 void take_menu_key(game_state& g) {
     if (kbhit() && g.start == 0) {
         g.c = static_cast<char>(getch());
-        menu_key(g);
+        switch (menu_key(g)) {
+            case menu_choice::open_game: open_game(g); break;
+            case menu_choice::show_instructions: draw_instructions(); break;
+            case menu_choice::exit_program: runtime::exit(4);
+            case menu_choice::nothing: break;
+        }
     }
 }
 

@@ -2,7 +2,6 @@
 #include "screens.h"
 
 #include "graphics.h"
-#include "play.h"
 
 namespace {
 
@@ -106,7 +105,8 @@ void draw_instructions() {
 
 // Every key first draws the current item's square in black: on the menu
 // that erases the cursor, on the instructions page it marks the page.
-void menu_key(game_state& g) {
+// Space clears the window and asks for what the highlighted item opens.
+menu_choice menu_key(game_state& g) {
     draw_cursor(g, BLACK);
     if (g.c == 's') {
         if (g.item_menu + 1 <= 3) ++g.item_menu;
@@ -119,12 +119,9 @@ void menu_key(game_state& g) {
     } else if (g.c == ' ') {
         clear_screen(0, 0);
         g.meniul_butoane = 0;
-        if (g.item_menu == 1) {
-            open_game(g);
-        } else if (g.item_menu == 2) {
-            draw_instructions();
-        } else {
-            runtime::exit(4);
-        }
+        constexpr menu_choice opened_by[] = {menu_choice::open_game, menu_choice::show_instructions,
+                                             menu_choice::exit_program};
+        return opened_by[g.item_menu - 1];
     }
+    return menu_choice::nothing;
 }

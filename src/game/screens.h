@@ -10,5 +10,10 @@ void draw_start_screen();
 void draw_menu();
 void draw_cursor(const game_state& g, int colour);
 void draw_instructions();
-// A key read while no game runs, on the menu screen or the instructions page.
-void menu_key(game_state& g);
+// What space asks for on the menu screen or the instructions page, beyond
+// the black window it leaves.
+enum class menu_choice { nothing, open_game, show_instructions, exit_program };
+
+// A key read while no game runs, on the menu screen or the instructions
+// page; the caller then carries out the choice.
+menu_choice menu_key(game_state& g);

@@ -28,6 +28,7 @@
 // to standard error and exits with status 1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 enum colors {
@@ -69,8 +70,15 @@ namespace runtime {
 // Real time in milliseconds, 1000 to the second, wrapping in 32 bits; only
 // differences of two readings mean anything.
 std::int32_t clock();
-// The whole number in the radix (2 to 36) into text; returns text.
-char* itoa(int value, char* text, int radix);
+// The whole number in the radix (2 to 36) into text, which has room for
+// size characters with the closing zero; returns text. Text is left empty
+// when the number does not fit or the radix is out of range.
+char* itoa(int value, char* text, std::size_t size, int radix);
+// The same into a character array, whose size it knows.
+template <std::size_t size>
+char* itoa(int value, char (&text)[size], int radix) {
+    return itoa(value, text, size, radix);
+}
 // The C runtime's random generator, seeded with std::srand.
 int rand();
 // Ends the program with the status; the window goes with it.

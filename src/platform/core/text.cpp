@@ -1,6 +1,6 @@
+// The face through FreeType: sizes, cells and glyphs.
 #include "text.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "face_file.h"
+
 namespace text {
 namespace {
 
@@ -19,9 +21,6 @@ constexpr int min_size = 3;
 constexpr int max_size = 5;
 constexpr int cell_heights[] = {23, 31, 41};
 constexpr int cell_widths[] = {16, 22, 29};
-
-// The faces we accept: Times New Roman or a face drawn to its metrics.
-const char* const accepted_families[] = {"Liberation Serif", "Times New Roman", "Tinos"};
 
 struct glyph {
     bool loaded = false;
@@ -53,29 +52,6 @@ double average_char_units() {
     double sum = space_weight * units(' ');
     for (int i = 0; i < 26; ++i) sum += weights[i] * units(static_cast<char>('a' + i));
     return sum / 1000.0;
-}
-
-std::string find_face_file(int& index) {
-    if (!FcInit()) return {};
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Serif:style=Regular"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    std::string file;
-    FcChar8* family = nullptr;
-    FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        const char* name = reinterpret_cast<const char*>(family);
-        for (const char* accepted : accepted_families)
-            if (std::strcmp(name, accepted) == 0) file = reinterpret_cast<const char*>(path);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-    }
-    if (match) FcPatternDestroy(match);
-    FcFini();  // only the file's path is kept
-    return file;
 }
 
 void set_up_sizes() {
@@ -123,16 +99,14 @@ int round_16_16(long value) { return static_cast<int>((value + 0x8000) >> 16); }
 
 std::string open_face() {
     if (face) return {};
-    int index = 0;
-    const std::string file = find_face_file(index);
-    if (file.empty())
-        return "no usable font: Liberation Serif (or Times New Roman) not found through fontconfig";
+    const face_file file = find_face_file();
+    if (file.path.empty()) return "no usable font: Liberation Serif (or Times New Roman) not found";
     if (FT_Init_FreeType(&library) != 0) return "no usable font: FreeType did not start";
-    if (FT_New_Face(library, file.c_str(), index, &face) != 0 || !FT_IS_SCALABLE(face) ||
+    if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0 || !FT_IS_SCALABLE(face) ||
         !FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) {
         if (face) FT_Done_Face(face);
         face = nullptr;
-        return "no usable font: cannot load " + file;
+        return "no usable font: cannot load " + file.path;
     }
     set_up_sizes();
     return {};
@@ -172,31 +146,14 @@ void draw_glyphs(sized_face& sf, const char* s, std::uint8_t* coverage, int box_
     }
 }
 
-struct kept_rendering {
-    int size = 0;
-    std::string text;
-    int width = 0;
-    std::vector<std::uint8_t> coverage;
-};
-
-kept_rendering kept[4];
-int next_slot = 0;
-
 }  // namespace
 
-rendering render(int size, const char* s) {
-    size = clamp_size(size);
-    for (const kept_rendering& k : kept)
-        if (k.size == size && k.text == s) return {k.coverage.data(), k.width};
-    kept_rendering& k = kept[next_slot];
-    next_slot = (next_slot + 1) % 4;
+int render(int size, const char* s, std::vector<std::uint8_t>& coverage) {
     sized_face& sf = sized(size);
-    k.size = size;
-    k.text = s;
-    k.width = width_of(sf, s);
-    k.coverage.resize(static_cast<std::size_t>(k.width) * sf.metrics.height);
-    draw_glyphs(sf, s, k.coverage.data(), k.width);
-    return {k.coverage.data(), k.width};
+    const int width = width_of(sf, s);
+    coverage.resize(static_cast<std::size_t>(width) * sf.metrics.height);
+    draw_glyphs(sf, s, coverage.data(), width);
+    return width;
 }
 
 }  // namespace text

@@ -1,18 +1,16 @@
 // The software canvas and the drawing operations of graphics.h.
 #include "canvas.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "graphics.h"
+#include "pixel_store.h"
 #include "text.h"
 
 namespace {
@@ -20,6 +18,8 @@ namespace {
 constexpr std::uint32_t palette[16] = {
     0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
     0x808080, 0x8080FF, 0x80FF80, 0x80FFFF, 0xFF8080, 0xFF80FF, 0xFFFF00, 0xFFFFFF};
+
+constexpr std::size_t pixel_count = std::size_t{canvas::width} * canvas::height;
 
 struct drawing_state {
     int colour = WHITE;
@@ -30,50 +30,53 @@ struct drawing_state {
     int vertical = TOP_TEXT;
 };
 
-std::mutex canvas_mutex;
-constexpr std::size_t pixel_count = std::size_t{canvas::width} * canvas::height;
+// A text as last rendered and drawn. The game draws the same few texts
+// over and over (the clock and its label on every pass): one rendered
+// before is not rendered again, and one drawn again exactly as before with
+// no pixel changed since is not drawn again.
+struct kept_text {
+    int size = 0;
+    std::string text;
+    int width = 0;
+    std::vector<std::uint8_t> coverage;  // as text::render leaves it
+    // Where and how it was drawn last, and the canvas's generation then.
+    int x = 0, y = 0, colour = 0, horizontal = 0, vertical = 0;
+    std::uint64_t generation = ~std::uint64_t{0};
+};
+constexpr int kept_texts = 4;
 
-// The pixels sit in one 2 MiB huge page where the system offers them: the
-// first touch of a page costs far more than copying it, and every pixel is
-// read at the first presentation. Fresh anonymous memory is zeroed, which
-// is black. Failing to map it is fatal before main: nothing can be drawn.
-std::uint32_t* map_pixel_store() {
-    constexpr std::size_t huge_page = std::size_t{2} << 20;
-    static_assert(pixel_count * sizeof(std::uint32_t) <= huge_page, "the canvas fits one huge page");
-    // Twice the size, so that an aligned huge page lies inside; the rest is
-    // given back.
-    void* mapped = mmap(nullptr, 2 * huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + huge_page - 1) & ~(huge_page - 1);
-    if (aligned > start) munmap(mapped, aligned - start);
-    munmap(reinterpret_cast<void*>(aligned + huge_page), start + huge_page - aligned);
-    madvise(reinterpret_cast<void*>(aligned), huge_page, MADV_HUGEPAGE);
-    return reinterpret_cast<std::uint32_t*>(aligned);
-}
-
-std::uint32_t* const pixel_store = map_pixel_store();
-canvas::rect changes{0, 0, 0, 0};  // the box around every change
-bool changed_rows[canvas::height];   // the rows within it that changed
-std::uint64_t generation = 0;  // counts pixel changes, so that "nothing changed since" is one comparison
-void (*change_listener)() = nullptr;
-drawing_state state;
-
-// Scratch space reused from call to call, so drawing never allocates once warm.
-std::vector<std::uint8_t> fill_visited;
-std::vector<std::pair<int, int>> fill_seeds;
-std::vector<int> ellipse_halves;
+// Everything the canvas keeps. The pixels, the changes and the listener
+// are shared with the backend's thread under the mutex; the rest belongs
+// to the drawing thread.
+struct canvas_record {
+    std::mutex mutex;
+    std::uint32_t* pixels = nullptr;
+    canvas::rect changes{0, 0, 0, 0};  // the box around every change
+    bool changed_rows[canvas::height] = {};  // the rows within it that changed
+    std::uint64_t generation = 0;  // counts pixel changes, so that "nothing changed since" is one comparison
+    void (*change_listener)() = nullptr;
+    drawing_state state;
+    kept_text texts[kept_texts];
+    int next_text = 0;  // the slot a new text takes
+    // Scratch space reused from call to call, so drawing never allocates once warm.
+    std::vector<std::uint8_t> fill_visited;
+    std::vector<std::pair<int, int>> fill_seeds;
+    std::vector<int> ellipse_halves;
+};
+canvas_record the_canvas;
+drawing_state& state = the_canvas.state;
 
 // Holds the canvas lock for one drawing call and, once the lock is released,
 // wakes the window thread if this call was the first change since the last
 // presentation.
 class drawing_call {
 public:
-    drawing_call() : guard_(canvas_mutex), was_clean_(changes.empty()) {}
+    drawing_call() : guard_(the_canvas.mutex), was_clean_(the_canvas.changes.empty()) {}
     ~drawing_call() {
-        const bool wake = was_clean_ && !changes.empty();
+        const bool wake = was_clean_ && !the_canvas.changes.empty();
+        void (*const listener)() = the_canvas.change_listener;
         guard_.unlock();
-        if (wake && change_listener) change_listener();
+        if (wake && listener) listener();
     }
 
 private:
@@ -85,11 +88,12 @@ bool on_canvas(int x, int y) {
     return static_cast<unsigned>(x) < canvas::width && static_cast<unsigned>(y) < canvas::height;
 }
 
-std::uint32_t& at(int x, int y) { return pixel_store[y * canvas::width + x]; }
+std::uint32_t& at(int x, int y) { return the_canvas.pixels[y * canvas::width + x]; }
 
 void note_change(int x, int y) {
-    ++generation;
-    changed_rows[y] = true;
+    ++the_canvas.generation;
+    the_canvas.changed_rows[y] = true;
+    canvas::rect& changes = the_canvas.changes;
     if (changes.empty()) {
         changes = {x, y, x + 1, y + 1};
         return;
@@ -194,49 +198,16 @@ int text_box_top(int y, const text::cell& cell) {
     }
 }
 
-}  // namespace
-
-namespace canvas {
-
-std::uint32_t palette_rgb(int colour) { return palette[colour & 15]; }
-
-void reset() {
-    drawing_call call;
-    // The storage starts zeroed, which is black: the first reset leaves it
-    // so, sparing a write of every pixel at start-up.
-    static bool written = false;
-    state = drawing_state{};
-    ++generation;
-    if (!written) {
-        written = true;
-        return;
-    }
-    std::fill(pixel_store, pixel_store + pixel_count, palette[BLACK]);
-    changes = {0, 0, width, height};
-    std::fill(std::begin(changed_rows), std::end(changed_rows), true);
-}
-
-void set_change_listener(void (*listener)()) {
-    std::lock_guard<std::mutex> guard(canvas_mutex);
-    change_listener = listener;
-}
-
-std::mutex& lock() { return canvas_mutex; }
-
-const std::uint32_t* pixels() { return pixel_store; }
-
-namespace {
-
 // Runs of rows y0..y1-1 for which holds(y), as wide as x0..x1-1. Runs
 // closer than a few rows are joined: each box costs a request of its own.
 template <typename RowTest>
-bands bands_of_rows(int x0, int y0, int x1, int y1, RowTest holds) {
+canvas::bands bands_of_rows(int x0, int y0, int x1, int y1, RowTest holds) {
     constexpr int joined_gap = 8;
-    bands found;
+    canvas::bands found;
     for (int y = y0; y < y1; ++y) {
         if (!holds(y)) continue;
-        rect* last = found.count > 0 ? &found.box[found.count - 1] : nullptr;
-        if (last && (y - last->y1 < joined_gap || found.count == max_bands)) {
+        canvas::rect* last = found.count > 0 ? &found.box[found.count - 1] : nullptr;
+        if (last && (y - last->y1 < joined_gap || found.count == canvas::max_bands)) {
             last->y1 = y + 1;
         } else {
             found.box[found.count++] = {x0, y, x1, y + 1};
@@ -245,15 +216,46 @@ bands bands_of_rows(int x0, int y0, int x1, int y1, RowTest holds) {
     return found;
 }
 
+void add_bands(canvas::boxes& to, const canvas::bands& bands) {
+    for (int i = 0; i < bands.count; ++i) to.box[to.count++] = bands.box[i];
+}
+
 }  // namespace
 
+namespace canvas {
+
+std::uint32_t palette_rgb(int colour) { return palette[colour & 15]; }
+
+std::string open() {
+    drawing_call call;
+    the_canvas.state = drawing_state{};
+    ++the_canvas.generation;
+    if (!the_canvas.pixels) {
+        the_canvas.pixels = allocate_black_pixels(pixel_count);
+        return the_canvas.pixels ? "" : "no memory for the window's pixels";
+    }
+    std::fill(the_canvas.pixels, the_canvas.pixels + pixel_count, palette[BLACK]);
+    the_canvas.changes = {0, 0, width, height};
+    std::fill(std::begin(the_canvas.changed_rows), std::end(the_canvas.changed_rows), true);
+    return {};
+}
+
+void set_change_listener(void (*listener)()) {
+    std::lock_guard<std::mutex> guard(the_canvas.mutex);
+    the_canvas.change_listener = listener;
+}
+
+std::mutex& lock() { return the_canvas.mutex; }
+
+const std::uint32_t* pixels() { return the_canvas.pixels; }
+
 bands take_changes() {
-    const rect taken = changes;
-    changes = {0, 0, 0, 0};
+    const rect taken = the_canvas.changes;
+    the_canvas.changes = {0, 0, 0, 0};
     if (taken.empty()) return {};
     return bands_of_rows(taken.x0, taken.y0, taken.x1, taken.y1, [](int y) {
-        const bool changed = changed_rows[y];
-        changed_rows[y] = false;
+        const bool changed = the_canvas.changed_rows[y];
+        the_canvas.changed_rows[y] = false;
         return changed;
     });
 }
@@ -272,8 +274,20 @@ bands rows_not_black() {
     return bands_of_rows(x0, 0, x1, height, [&](int y) { return not_black[y]; });
 }
 
+boxes boxes_to_copy(copy what) {
+    boxes to_copy;
+    const bands changed = take_changes();
+    if (what == copy::everything) {
+        to_copy.box[to_copy.count++] = {0, 0, width, height};
+        return to_copy;
+    }
+    add_bands(to_copy, changed);
+    if (what == copy::changes_and_not_black) add_bands(to_copy, rows_not_black());
+    return to_copy;
+}
+
 std::uint32_t rgb_at(int x, int y) {
-    std::lock_guard<std::mutex> guard(canvas_mutex);
+    std::lock_guard<std::mutex> guard(the_canvas.mutex);
     return on_canvas(x, y) ? at(x, y) : palette[BLACK];
 }
 
@@ -312,19 +326,19 @@ void fillellipse(int x, int y, int x_radius, int y_radius) {
     x_radius = std::abs(x_radius);
     y_radius = std::abs(y_radius);
     // halves[i] is the half-width of row y - y_radius - 1 + i; -1 outside.
-    ellipse_halves.assign(static_cast<std::size_t>(2 * y_radius + 3), -1);
+    std::vector<int>& halves = the_canvas.ellipse_halves;
+    halves.assign(static_cast<std::size_t>(2 * y_radius + 3), -1);
     for (int dy = -y_radius; dy <= y_radius; ++dy) {
         const double t = y_radius == 0 ? 0.0 : static_cast<double>(dy) / y_radius;
-        ellipse_halves[dy + y_radius + 1] =
-            static_cast<int>(std::floor(x_radius * std::sqrt(std::max(0.0, 1.0 - t * t)) + 0.5));
+        halves[dy + y_radius + 1] = static_cast<int>(std::floor(x_radius * std::sqrt(std::max(0.0, 1.0 - t * t)) + 0.5));
     }
     drawing_call call;
     const std::uint32_t outline = palette[state.colour];
     const std::uint32_t inside = fill_rgb();
     for (int dy = -y_radius; dy <= y_radius; ++dy) {
         const int i = dy + y_radius + 1;
-        const int half = ellipse_halves[i];
-        const int edge = std::min(ellipse_halves[i - 1], ellipse_halves[i + 1]);
+        const int half = halves[i];
+        const int edge = std::min(halves[i - 1], halves[i + 1]);
         const int row = y + dy;
         const int x0 = std::max(x - half, 0), x1 = std::min(x + half, canvas::width - 1);
         if (row < 0 || row >= canvas::height || x0 > x1) continue;
@@ -342,17 +356,18 @@ void fillellipse(int x, int y, int x_radius, int y_radius) {
 
 namespace {
 
+std::uint8_t* visited_row(int y) { return &the_canvas.fill_visited[static_cast<std::size_t>(y) * canvas::width]; }
+
 // Paints x0..x1 of row y and marks them visited; notes the changed part.
 void fill_run(int x0, int x1, int y, std::uint32_t rgb) {
-    std::memset(&fill_visited[static_cast<std::size_t>(y) * canvas::width + x0], 1,
-                static_cast<std::size_t>(x1 - x0 + 1));
+    std::memset(visited_row(y) + x0, 1, static_cast<std::size_t>(x1 - x0 + 1));
     fill_row(y, x0, x1, rgb);
 }
 
 // Written as a reduction over the whole canvas so that it vectorises.
 bool canvas_has(std::uint32_t rgb) {
     unsigned found = 0;
-    for (std::size_t i = 0; i < pixel_count; ++i) found |= pixel_store[i] == rgb;
+    for (std::size_t i = 0; i < pixel_count; ++i) found |= the_canvas.pixels[i] == rgb;
     return found != 0;
 }
 
@@ -364,11 +379,11 @@ void fill_everything(std::uint32_t rgb) {
 // Pushes a seed for each run of open pixels of row y within x0..x1.
 void seed_runs(int x0, int x1, int y, std::uint32_t border_rgb) {
     const std::uint32_t* row = &at(0, y);
-    const std::uint8_t* seen = &fill_visited[static_cast<std::size_t>(y) * canvas::width];
+    const std::uint8_t* seen = visited_row(y);
     bool in_run = false;
     for (int x = x0; x <= x1; ++x) {
         const bool open = !seen[x] && row[x] != border_rgb;
-        if (open && !in_run) fill_seeds.emplace_back(x, y);
+        if (open && !in_run) the_canvas.fill_seeds.emplace_back(x, y);
         in_run = open;
     }
 }
@@ -388,14 +403,15 @@ void floodfill(int x, int y, int border) {
         fill_everything(rgb);
         return;
     }
-    fill_visited.assign(static_cast<std::size_t>(canvas::width) * canvas::height, 0);
-    fill_seeds.clear();
-    fill_seeds.emplace_back(x, y);
-    while (!fill_seeds.empty()) {
-        const auto [sx, sy] = fill_seeds.back();
-        fill_seeds.pop_back();
+    std::vector<std::pair<int, int>>& seeds = the_canvas.fill_seeds;
+    the_canvas.fill_visited.assign(pixel_count, 0);
+    seeds.clear();
+    seeds.emplace_back(x, y);
+    while (!seeds.empty()) {
+        const auto [sx, sy] = seeds.back();
+        seeds.pop_back();
         const std::uint32_t* row = &at(0, sy);
-        const std::uint8_t* seen = &fill_visited[static_cast<std::size_t>(sy) * canvas::width];
+        const std::uint8_t* seen = visited_row(sy);
         if (seen[sx] || row[sx] == border_rgb) continue;
         int left = sx, right = sx;
         while (left > 0 && !seen[left - 1] && row[left - 1] != border_rgb) --left;
@@ -406,70 +422,72 @@ void floodfill(int x, int y, int border) {
     }
 }
 
-// Under the canvas lock.
-void draw_text(int x, int y, const text::rendering& glyphs) {
-    const int box_width = glyphs.width;
-    if (box_width <= 0) return;
-    const text::cell cell = text::cell_of(state.text_size);
-    const int left = text_box_left(x, box_width);
-    const int top = text_box_top(y, cell);
-    const std::uint32_t rgb = palette[state.colour];
-    // Only the part of the box on the canvas.
-    const int x0 = std::max(left, 0), x1 = std::min(left + box_width, canvas::width);
-    const int y0 = std::max(top, 0), y1 = std::min(top + cell.height, canvas::height);
-    for (int py = y0; py < y1; ++py) {
-        const std::uint8_t* coverage = glyphs.coverage + static_cast<std::size_t>(py - top) * box_width;
-        write_row(py, x0, x1 - 1, [&](int px) {
-            const unsigned c = coverage[px - left];
-            return c == 0 ? palette[BLACK] : c == 255 ? rgb : blend_over_black(rgb, c);
-        });
+namespace {
+
+// The kept text of this size and string, or null.
+kept_text* find_text(const char* s) {
+    for (kept_text& t : the_canvas.texts)
+        if (t.size == state.text_size && t.text == s) return &t;
+    return nullptr;
+}
+
+// Renders a text into the slot kept longest; the text is drawn nowhere yet.
+kept_text& render_text(const char* s) {
+    kept_text& t = the_canvas.texts[the_canvas.next_text];
+    the_canvas.next_text = (the_canvas.next_text + 1) % kept_texts;
+    t.size = state.text_size;
+    t.text = s;
+    t.width = text::render(t.size, s, t.coverage);
+    t.generation = ~std::uint64_t{0};
+    return t;
+}
+
+// Under the canvas lock: true when drawing the text at (x, y) as the state
+// says now would change no pixel.
+bool already_drawn(const kept_text& t, int x, int y) {
+    return t.generation == the_canvas.generation && t.x == x && t.y == y && t.colour == state.colour &&
+           t.horizontal == state.horizontal && t.vertical == state.vertical;
+}
+
+// Under the canvas lock: the box, then the glyphs over it.
+void draw_text(int x, int y, kept_text& t) {
+    const int box_width = t.width;
+    if (box_width > 0) {
+        const text::cell cell = text::cell_of(t.size);
+        const int left = text_box_left(x, box_width);
+        const int top = text_box_top(y, cell);
+        const std::uint32_t rgb = palette[state.colour];
+        // Only the part of the box on the canvas.
+        const int x0 = std::max(left, 0), x1 = std::min(left + box_width, canvas::width);
+        const int y0 = std::max(top, 0), y1 = std::min(top + cell.height, canvas::height);
+        for (int py = y0; py < y1; ++py) {
+            const std::uint8_t* coverage = t.coverage.data() + static_cast<std::size_t>(py - top) * box_width;
+            write_row(py, x0, x1 - 1, [&](int px) {
+                const unsigned c = coverage[px - left];
+                return c == 0 ? palette[BLACK] : c == 255 ? rgb : blend_over_black(rgb, c);
+            });
+        }
     }
+    t.x = x;
+    t.y = y;
+    t.colour = state.colour;
+    t.horizontal = state.horizontal;
+    t.vertical = state.vertical;
+    t.generation = the_canvas.generation;
 }
 
-// A text drawn again at the same place, in the same style, with no pixel
-// of the canvas changed since it was last drawn there, would change
-// nothing: the game's clock and its label are drawn on every pass.
-struct text_drawing {
-    int x = 0, y = 0, size = 0, colour = 0, horizontal = 0, vertical = 0;
-    std::string text;
-    std::uint64_t generation = ~std::uint64_t{0};
+}  // namespace
 
-    bool same(int at_x, int at_y, const char* s) const {
-        return x == at_x && y == at_y && size == state.text_size && colour == state.colour &&
-               horizontal == state.horizontal && vertical == state.vertical && text == s;
-    }
-};
-text_drawing recent_texts[4];
-int next_recent_text = 0;
-
-// Under the canvas lock. True when the text is already on the canvas as asked.
-bool text_already_drawn(int x, int y, const char* s) {
-    for (text_drawing& drawn : recent_texts)
-        if (drawn.generation == generation && drawn.same(x, y, s)) return true;
-    return false;
-}
-
-void remember_text(int x, int y, const char* s) {
-    text_drawing& drawn = recent_texts[next_recent_text];
-    next_recent_text = (next_recent_text + 1) % 4;
-    drawn.x = x;
-    drawn.y = y;
-    drawn.size = state.text_size;
-    drawn.colour = state.colour;
-    drawn.horizontal = state.horizontal;
-    drawn.vertical = state.vertical;
-    drawn.text.assign(s);
-    drawn.generation = generation;
-}
-
+// The kept texts belong to this thread alone; the lock guards the pixels
+// and the generation they are compared with.
 void outtextxy(int x, int y, const char* s) {
-    {
-        std::lock_guard<std::mutex> guard(canvas_mutex);
-        if (text_already_drawn(x, y, s)) return;
+    kept_text* t = find_text(s);
+    if (t) {
+        std::lock_guard<std::mutex> guard(the_canvas.mutex);
+        if (already_drawn(*t, x, y)) return;
+    } else {
+        t = &render_text(s);  // outside the lock: a new glyph can take a while
     }
-    // Rendered outside the lock: a new glyph can take a while.
-    const text::rendering glyphs = text::render(state.text_size, s);
     drawing_call call;
-    draw_text(x, y, glyphs);
-    remember_text(x, y, s);
+    draw_text(x, y, *t);
 }

@@ -1,8 +1,6 @@
-// keys.h - the key queue between the window thread and the game, and the
-// translation of the window's key events into queue entries.
+// keys.h - the key queue between the backend that takes the keys and the
+// game, and the translation of typed text into queue entries.
 #pragma once
-
-#include <SDL_keyboard.h>
 
 namespace keys {
 
@@ -10,14 +8,6 @@ namespace keys {
 // length.
 void push(const int* entries, int count);
 void clear();
-
-// Entries for a key press, into out (room for two); returns how many.
-// Keys that type a character give none here: their text arrives separately.
-int entries_for_key(const SDL_Keysym& key, int out[2]);
-
-// True when the text that follows this key press must be dropped (typed
-// together with the left Alt).
-bool text_suppressed_by(const SDL_Keysym& key);
 
 // Entries for typed UTF-8 text, one per character, into out (room for as
 // many as text has bytes); returns how many.

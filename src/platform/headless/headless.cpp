@@ -1,46 +1,48 @@
+// The headless backend: no window and no thread. The test types the keys,
+// sets the clock and the random draws, and reads the canvas.
 #include "headless.h"
 
 #include <cstdlib>
 #include <deque>
-#include <stdexcept>
-#include <string>
 
+#include "backend.h"
 #include "canvas.h"
-#include "graphics.h"
 #include "keys.h"
-#include "text.h"
 
 namespace {
 std::deque<std::int32_t> clock_readings{0};
 std::deque<int> rand_values;
-}
+}  // namespace
 
-int initwindow(int, int, const char*, int, int, bool, bool) {
-    const std::string error = text::open_face();
-    if (!error.empty()) throw std::runtime_error(error);
-    canvas::reset();
-    keys::clear();
+namespace backend {
+
+std::string open_display() { return {}; }
+
+// A new window: the clock back at 0, no random draws set.
+std::string open_window(const char*, int, int) {
     clock_readings = {0};
     rand_values.clear();
-    return 0;
+    return {};
 }
 
-namespace runtime {
-std::int32_t clock() {
+void close_window() {}
+
+std::int32_t clock_ms() {
     const std::int32_t reading = clock_readings.front();
     if (clock_readings.size() > 1) clock_readings.pop_front();
     return reading;
 }
 
-int rand() {
+int random() {
     if (rand_values.empty()) return std::rand();
     const int value = rand_values.front();
     rand_values.pop_front();
     return value;
 }
 
-void exit(int status) { throw headless::program_exit{status}; }
-}  // namespace runtime
+void end_program(int status) { throw headless::program_exit{status}; }
+
+}  // namespace backend
 
 namespace headless {
 

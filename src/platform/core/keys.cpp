@@ -1,3 +1,4 @@
+// The key queue and the translation of typed text.
 #include "keys.h"
 
 #include <algorithm>
@@ -49,39 +50,6 @@ constexpr code_byte windows_1250[] = {
     {0x2122, 0x99},
 };
 
-// The keys that give 0 and then a code, and those codes.
-struct two_entry_key {
-    SDL_Keycode key;
-    int code;
-};
-
-constexpr two_entry_key two_entry_keys[] = {
-    {SDLK_HOME, 71},   {SDLK_UP, 72},       {SDLK_PAGEUP, 73},  {SDLK_LEFT, 75},
-    {SDLK_RIGHT, 77},  {SDLK_END, 79},      {SDLK_DOWN, 80},    {SDLK_PAGEDOWN, 81},
-    {SDLK_INSERT, 82}, {SDLK_DELETE, 83},   {SDLK_F1, 59},      {SDLK_F2, 60},
-    {SDLK_F3, 61},     {SDLK_F4, 62},       {SDLK_F5, 63},      {SDLK_F6, 64},
-    {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},
-};
-
-// The keypad with Num Lock off: its digits and point act as the keys above.
-constexpr two_entry_key keypad_keys[] = {
-    {SDLK_KP_7, 71}, {SDLK_KP_8, 72}, {SDLK_KP_9, 73}, {SDLK_KP_4, 75},
-    {SDLK_KP_5, 76}, {SDLK_KP_6, 77}, {SDLK_KP_1, 79}, {SDLK_KP_2, 80},
-    {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
-};
-
-// Keys that type a control character, which the window gives as no text.
-constexpr two_entry_key control_keys[] = {
-    {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9}, {SDLK_ESCAPE, 27},
-};
-
-template <std::size_t N>
-int code_of(const two_entry_key (&table)[N], SDL_Keycode key) {
-    for (const two_entry_key& k : table)
-        if (k.key == key) return k.code;
-    return -1;
-}
-
 // Decodes one UTF-8 sequence at p; advances p. Malformed bytes give U+FFFD.
 unsigned next_code_point(const unsigned char*& p) {
     const unsigned lead = *p++;
@@ -113,25 +81,6 @@ void clear() {
     queue.clear();
     queued.store(0, std::memory_order_release);
 }
-
-int entries_for_key(const SDL_Keysym& key, int out[2]) {
-    if (key.mod & KMOD_ALT) return 0;
-    int code = code_of(two_entry_keys, key.sym);
-    if (code < 0 && !(key.mod & KMOD_NUM)) code = code_of(keypad_keys, key.sym);
-    if (code >= 0) {
-        out[0] = 0;
-        out[1] = code;
-        return 2;
-    }
-    code = code_of(control_keys, key.sym);
-    if (code < 0 && (key.mod & KMOD_CTRL) && key.sym >= SDLK_a && key.sym <= SDLK_z)
-        code = key.sym - SDLK_a + 1;
-    if (code < 0) return 0;
-    out[0] = code;
-    return 1;
-}
-
-bool text_suppressed_by(const SDL_Keysym& key) { return (key.mod & KMOD_LALT) != 0; }
 
 int entries_for_text(const char* utf8, int* out) {
     int count = 0;

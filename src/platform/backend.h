@@ -1,0 +1,58 @@
+// backend.h - what every backend provides to the portable core.
+//
+// A backend puts the core's canvas on a screen (or nowhere, for tests),
+// feeds the key queue, and supplies the clock, the random source and the
+// end of the program. The core's initwindow calls the start-up functions
+// once, on the game thread, in this order, and stops at the first failure:
+//
+//   canvas::open()             the core: pixels black, drawing state fresh
+//   keys::clear()              the core: an empty key queue
+//   backend::open_display()
+//   backend::open_window(...)
+//   text::open_face()          the core: on failure backend::close_window()
+//
+// A failure prints one line "zorvanta: <cause>" on standard error and
+// ends the program with backend::end_program(1).
+//
+// Backends: sdl/ (an SDL2 window on a thread of its own; on X11 its waker
+// in sdl/waker_x11.cpp) and headless/ (no window, for tests). Each is one
+// library, zv_backend_<name>; a program links exactly one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace backend {
+
+// Connects to whatever shows the window, before the program has a second
+// thread. Returns an empty string, or one line naming the cause.
+std::string open_display();
+
+// Opens the window: drawing area 800 x 600, the title, the outer top-left
+// corner at (left, top). From here on the backend
+// - presents: whatever the canvas shows reaches the screen promptly, and
+//   nothing is copied while nothing changes. It learns of changes through
+//   canvas::set_change_listener and asks canvas::boxes_to_copy what to copy,
+//   under canvas::lock();
+// - takes the keys: every key typed into the window becomes its queue
+//   entries through keys::push, on any thread, none ever lost;
+// - ends the process with status 0, at once, when the user closes the
+//   window.
+// May return before the window shows: changes made meanwhile are in its
+// first presentation. Returns an empty string, or one line naming the cause.
+std::string open_window(const char* title, int left, int top);
+
+// Stops presenting and closes the window; the process goes on. Does
+// nothing when no window is open.
+void close_window();
+
+// Real time in milliseconds, 1000 to the second, wrapping in 32 bits.
+std::int32_t clock_ms();
+
+// The next value of the C runtime's random generator (never negative).
+int random();
+
+// Ends the program with the status: the window is already closed.
+[[noreturn]] void end_program(int status);
+
+}  // namespace backend

@@ -1,0 +1,67 @@
+// canvas.h - the pixels behind the window, shared by the drawing thread and
+// the backend that presents them.
+//
+// All drawing goes through the functions of graphics.h, which hold the
+// canvas lock while they write. A write that leaves a pixel as it was is not
+// a change; the first real change after a presentation calls the change
+// listener (outside the lock) so that the backend wakes up and presents.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace canvas {
+
+constexpr int width = 800;
+constexpr int height = 600;
+
+// 0x00RRGGBB for each palette number.
+std::uint32_t palette_rgb(int colour);
+
+// Back to the state of a window just opened: all black, the start-up
+// drawing state, everything marked for presentation. The first time it
+// takes the storage, which starts black as a new window does, and marks
+// nothing. Returns an empty string, or the cause when there is no storage.
+std::string open();
+
+void set_change_listener(void (*listener)());
+
+// A box of pixels: x0..x1-1 by y0..y1-1; empty when x0 >= x1.
+struct rect {
+    int x0, y0, x1, y1;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// Runs of rows, each as wide as all of them together, so that the rows
+// between them are left alone.
+constexpr int max_bands = 8;
+struct bands {
+    int count = 0;
+    rect box[max_bands];
+};
+
+// Under this lock a backend reads pixels() and takes what to copy; the
+// drawing functions take it themselves.
+std::mutex& lock();
+const std::uint32_t* pixels();
+
+// What a presentation needs copied: the changes since the last one; those
+// and every row that is not black, for a window whose exposed parts came
+// back black; or the whole window. Takes the changes. Under the lock.
+enum class copy { changes, changes_and_not_black, everything };
+struct boxes {
+    int count = 0;
+    rect box[2 * max_bands];
+};
+boxes boxes_to_copy(copy what);
+
+// The two halves of boxes_to_copy, under the lock: the rows changed since
+// the last call (taken), and every row holding a pixel other than black.
+bands take_changes();
+bands rows_not_black();
+
+// One pixel as 0x00RRGGBB; takes the lock.
+std::uint32_t rgb_at(int x, int y);
+
+}  // namespace canvas

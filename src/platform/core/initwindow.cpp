@@ -1,0 +1,40 @@
+// Opening the window: the same steps, in the same order, whatever the
+// backend (backend.h).
+#include <cstdio>
+#include <string>
+
+#include "backend.h"
+#include "canvas.h"
+#include "graphics.h"
+#include "keys.h"
+#include "text.h"
+
+namespace {
+
+// The one line a failed start-up prints, and its status.
+[[noreturn]] void fail_to_start(const std::string& cause) {
+    std::fprintf(stderr, "zorvanta: %s\n", cause.c_str());
+    std::fflush(stderr);
+    backend::end_program(1);
+}
+
+void check(const std::string& failure) {
+    if (!failure.empty()) fail_to_start(failure);
+}
+
+}  // namespace
+
+// The drawing area is always 800 x 600, there is one page and closing the
+// window always ends the process, whatever is asked for.
+int initwindow(int, int, const char* title, int left, int top, bool, bool) {
+    check(canvas::open());
+    keys::clear();
+    check(backend::open_display());
+    check(backend::open_window(title, left, top));
+    const std::string font_failure = text::open_face();
+    if (!font_failure.empty()) {
+        backend::close_window();
+        fail_to_start(font_failure);
+    }
+    return 0;
+}

@@ -1,0 +1,204 @@
+// The SDL backend: an SDL2 window on a thread of its own.
+//
+// The thread sleeps until its waker wakes it: the game thread's first
+// canvas change after a presentation, or an event from the display. Typed
+// keys go into the key queue straight from SDL's event filter. The thread
+// copies what the canvas says changed into the window surface (no GPU
+// renderer: the X11 framebuffer path is the quickest here). Closing the
+// window ends the process at once with status 0.
+#include <SDL.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "backend.h"
+#include "canvas.h"
+#include "key_events.h"
+#include "waker.h"
+#include "x11.h"
+
+namespace {
+
+std::thread window_thread;
+std::atomic<bool> closing{false};
+// Set by the window thread once it has chosen how to sleep; kept to the
+// end of the process, since the game thread may still be waking it.
+std::unique_ptr<waker> window_waker;
+std::atomic<waker*> chosen_waker{nullptr};
+
+// The user closed the window: end here, whatever the game thread is doing.
+// No destructors and no SDL_Quit, since the game thread still runs.
+[[noreturn]] void end_on_close() {
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+void wake_window() {
+    if (waker* w = chosen_waker.load()) w->wake();
+}
+
+// Returns whether anything was copied.
+bool present(SDL_Window* window, SDL_Surface* source, canvas::copy what) {
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target) return false;
+    SDL_Rect areas[2 * canvas::max_bands];
+    int count = 0;
+    {
+        std::lock_guard<std::mutex> guard(canvas::lock());
+        const canvas::boxes boxes = canvas::boxes_to_copy(what);
+        for (; count < boxes.count; ++count) {
+            const canvas::rect& r = boxes.box[count];
+            areas[count] = {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            SDL_Rect destination = areas[count];
+            SDL_BlitSurface(source, &areas[count], target, &destination);
+        }
+    }
+    if (count == 0) return false;
+    SDL_UpdateWindowSurfaceRects(window, areas, count);
+    return true;
+}
+
+// The window surface is fresh shared memory: mapping all of its pages in
+// one call costs a fraction of a fault for each page at the first full copy.
+void map_surface_pages(SDL_Window* window) {
+#ifdef MADV_POPULATE_WRITE
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    const long page = sysconf(_SC_PAGESIZE);
+    const auto start = reinterpret_cast<std::uintptr_t>(surface->pixels) & ~static_cast<std::uintptr_t>(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(surface->pixels) + std::size_t(surface->pitch) * surface->h;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)window;
+#endif
+}
+
+// Exposed parts of the window show its background until they are copied
+// again.
+void handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_Surface* source,
+                         canvas::copy on_exposure) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE: end_on_close();
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED: present(window, source, on_exposure); break;
+        default: break;
+    }
+}
+
+// Only a real display will do: without one SDL would fall back to its
+// offscreen driver and the game would run unseen. SDL_VIDEODRIVER, when
+// the user sets it, still wins over this default.
+void choose_display_driver() {
+    const bool x11 = std::getenv("DISPLAY") != nullptr;
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland && !x11 ? "wayland" : x11 && wayland ? "x11,wayland" : "x11",
+                            SDL_HINT_DEFAULT);
+}
+
+// With no session bus named, libdbus would try to launch one (dbus-launch)
+// for SDL's input-method support, which needs a session bus to work at all.
+// A game starts no daemons: say there is none.
+void refuse_bus_autolaunch() { setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0); }
+
+// The window thread's whole life: open the window, present, take events.
+void run_window(std::string title, int left, int top) {
+    pthread_setname_np(pthread_self(), "zorvanta-window");  // for ps, top and the benchmark
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), left, top, canvas::width, canvas::height, SDL_WINDOW_HIDDEN);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(canvas::pixels()), canvas::width, canvas::height, 32,
+        canvas::width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!window || !source) {
+        // The game thread is already drawing: end the process from here.
+        std::fprintf(stderr, "zorvanta: cannot open the window: %s\n", SDL_GetError());
+        std::fflush(nullptr);
+        _exit(1);
+    }
+    // Where the window comes up black, as the canvas starts, the first copy
+    // holds only what has been drawn; elsewhere it holds everything.
+    const bool black_background = x11::use_black_background(window);
+    window_waker = make_x11_waker(window);
+    if (!window_waker) window_waker = make_sdl_waker();
+    chosen_waker = window_waker.get();
+    canvas::set_change_listener(wake_window);
+    SDL_ShowWindow(window);
+    SDL_SetEventFilter(sdl_keys::take_keys, nullptr);
+    SDL_StartTextInput();
+    map_surface_pages(window);
+    const canvas::copy on_exposure = black_background ? canvas::copy::changes_and_not_black : canvas::copy::everything;
+    present(window, source, black_background ? canvas::copy::changes : canvas::copy::everything);
+
+    // Sleeps only after a turn that found no event and copied nothing: a
+    // copy waits for the display server's reply, and Xlib keeps the events
+    // that come meanwhile in its own queue, where poll cannot see them.
+    for (;;) {
+        bool had_events = false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            had_events = true;
+            if (event.type == SDL_QUIT) end_on_close();
+            if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window, window, source, on_exposure);
+        }
+        if (closing) break;
+        const bool copied = present(window, source, canvas::copy::changes);
+        if (!had_events && !copied) window_waker->sleep();
+    }
+    SDL_FreeSurface(source);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+}  // namespace
+
+namespace backend {
+
+// SDL's video opens on the game thread before any other thread runs: it
+// sets the process's locale for a moment (fontconfig reads the locale), and
+// it reads the input method's compose table through stdio, which takes a
+// lock for every character once the process has a second thread.
+std::string open_display() {
+    refuse_bus_autolaunch();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    choose_display_driver();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return std::string("no display to open the window on (") + SDL_GetError() + ")";
+    return {};
+}
+
+// The window thread opens the window while the game thread looks up the
+// font and draws the first screen.
+std::string open_window(const char* title, int left, int top) {
+    window_thread = std::thread(run_window, std::string(title), left, top);
+    return {};
+}
+
+void close_window() {
+    if (!window_thread.joinable()) return;
+    canvas::set_change_listener(nullptr);
+    closing = true;
+    wake_window();
+    window_thread.join();
+}
+
+std::int32_t clock_ms() {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+}
+
+int random() { return std::rand(); }
+
+void end_program(int status) { std::exit(status); }
+
+}  // namespace backend
