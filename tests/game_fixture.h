@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "game_state.h"
 #include "graphics.h"
 #include "headless.h"
 #include "loop.h"
+#include "pictures.h"
 
 constexpr std::uint32_t rgb_black = 0x000000, rgb_green = 0x008000, rgb_cyan = 0x008080,
                         rgb_red = 0x800000, rgb_yellow = 0xFFFF00, rgb_white = 0xFFFFFF;
@@ -19,6 +22,13 @@ protected:
     game_state g{};
 
     void SetUp() override { start_up(g); }
+
+    // Starts the program afresh: after reference pictures, which draw over
+    // its screen.
+    void restart() {
+        g = game_state{};
+        start_up(g);
+    }
 
     void pass(int times = 1) {
         for (int i = 0; i < times; ++i) run_pass(g);
@@ -42,14 +52,6 @@ protected:
     static bool square_is(int x, int y, std::uint32_t rgb) {
         const int outline = count(rgb, x, y, x + 10, y + 10) - count(rgb, x + 1, y + 1, x + 9, y + 9);
         return outline == 40;
-    }
-
-    static std::vector<std::uint32_t> screen() {
-        std::vector<std::uint32_t> pixels;
-        pixels.reserve(800 * 600);
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x) pixels.push_back(headless::rgb(x, y));
-        return pixels;
     }
 
     // The next pass ends the program with the status.

@@ -9,36 +9,14 @@
 
 namespace {
 
-using pixels = std::vector<std::uint32_t>;
-
-struct area {
-    int x0, y0, x1, y1;
-};
 constexpr area score_number{154, 20, 240, 60};     // around (180, 50), right of the label
 constexpr area clock_seconds{160, 170, 240, 210};   // around (200, 200)
 constexpr area score_row{150, 120, 650, 160};      // "Scor: ", the score and the word
 constexpr area end_title{150, 70, 650, 110};       // around (400, 100)
 constexpr area first_item{324, 170, 480, 210};     // "1.Start", right of its cursor
 
-pixels grab(const area& a) {
-    pixels p;
-    for (int y = a.y0; y <= a.y1; ++y)
-        for (int x = a.x0; x <= a.x1; ++x) p.push_back(headless::rgb(x, y));
-    return p;
-}
-
 class Game : public GameProgram {
 protected:
-    // What a text alone on a black window looks like in an area: drawn
-    // before the game so that the game's screen can be compared with it.
-    static pixels alone(const area& a, int colour, int size, int x, int y, const char* s) {
-        clear_screen(0, 0);
-        setcolor(colour);
-        settextstyle(TRIPLEX_FONT, HORIZ_DIR, size);
-        outtextxy(x, y, s);
-        return grab(a);
-    }
-
     // Opens a game from the menu at clock reading t0 (the menu is left in
     // size 4 by b, as after any screen that draws it).
     void open_at(std::int32_t t0) {
@@ -59,7 +37,7 @@ TEST_F(Game, OpeningDrawsTheBoardAndTheFirstStimulus) {
     EXPECT_EQ(count(rgb_white, 250, 300, 450, 300), 201);  // the shared line
     EXPECT_EQ(count(rgb_white, 250, 151, 250, 449), 299);
     EXPECT_EQ(count(rgb_white, 450, 151, 450, 449), 299);
-    EXPECT_EQ(grab({300, 220, 400, 260}), first);
+    expect_pixels({300, 220, 400, 260}, first, "the first stimulus");
     EXPECT_GT(count(rgb_white, 470, 180, 740, 200), 200);  // "Numarul este"
     EXPECT_GT(count(rgb_white, 180, 530, 620, 550), 300);  // the answer hint
     EXPECT_EQ(count(rgb_white, 0, 20, 240, 60), 0);        // no score yet
@@ -92,7 +70,7 @@ TEST_F(Game, WorkedExample) {
         play(std::string(1, r.key).c_str());
         EXPECT_EQ(g.scor, r.scor) << r.key;
         EXPECT_EQ(g.punct, r.punct) << r.key;
-        EXPECT_EQ(grab(score_number), number[r.shown]) << r.key << " shows " << r.shown;
+        expect_pixels(score_number, number[r.shown], std::string("after ") + r.key + " the score " + r.shown);
     }
     EXPECT_EQ(g.casuta, 1);
     EXPECT_EQ(g.numar, 0);
@@ -105,13 +83,13 @@ TEST_F(Game, StimulusStandsInOneBoxAtATimeAndTheErasersSpareTheOutlines) {
     open_at(0);
     next_stimuli({1, 7, 24, 0, 7, 49, 1, 7, 74});  // the letter is 'A' + draw % 25: 'Y' each time
     play("x");
-    EXPECT_EQ(grab({300, 370, 400, 410}), in_lower);
+    expect_pixels({300, 370, 400, 410}, in_lower, "the lower box");
     EXPECT_EQ(count(rgb_white, 296, 190, 396, 295), 0);
     play("x");
-    EXPECT_EQ(grab({300, 220, 400, 260}), in_upper);
+    expect_pixels({300, 220, 400, 260}, in_upper, "the upper box");
     EXPECT_EQ(count(rgb_white, 296, 340, 396, 445), 0);
     play("x");
-    EXPECT_EQ(grab({300, 370, 400, 410}), in_lower);
+    expect_pixels({300, 370, 400, 410}, in_lower, "the lower box");
     EXPECT_EQ(count(rgb_white, 250, 150, 450, 150) + count(rgb_white, 250, 300, 450, 300) +
                   count(rgb_white, 250, 450, 450, 450),
               3 * 201);
@@ -176,10 +154,10 @@ TEST_F(Game, ScoreShownIsTheTrueScoreWithNothingOfAWiderOldOne) {
     next_stimuli({0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0});
     play("a");  // "1A" is odd: a is wrong, 1 -> 0
     EXPECT_EQ(g.scor, 0);
-    EXPECT_EQ(grab(score_number), zero);
+    expect_pixels(score_number, zero, "the score 0");
     play("ffffa");  // 1 3 6 10, then wrong: 10 -> 9
     ASSERT_EQ(g.scor, 9);
-    EXPECT_EQ(grab(score_number), nine);
+    expect_pixels(score_number, nine, "the score 9");
 }
 
 TEST_F(Game, TwoWrongAnswersFromTheOpeningLoseTheGame) {
@@ -191,7 +169,7 @@ TEST_F(Game, TwoWrongAnswersFromTheOpeningLoseTheGame) {
     play("a");
     EXPECT_EQ(g.scor, -1);
     expect_screen(0, 1);
-    EXPECT_EQ(grab(end_title), lost);
+    expect_pixels(end_title, lost, "the loss line");
     EXPECT_TRUE(square_is(310, 190, rgb_cyan));
     EXPECT_GT(count(rgb_yellow, 330, 175, 470, 205), 300);
     EXPECT_EQ(count(rgb_white, 0, 0, 799, 599), 0);  // board, score and clock gone
@@ -209,13 +187,13 @@ TEST_F(Game, ClockShowsWholeSecondsAndEndsTheGameAt31000) {
         headless::set_clock({5000 + r.elapsed});
         pass();
         expect_screen(1, 0);
-        EXPECT_EQ(grab(clock_seconds), seconds[r.shown]) << r.elapsed;
+        expect_pixels(clock_seconds, seconds[r.shown], "the clock at " + std::to_string(r.elapsed));
     }
     // The check and the display read the clock apart: 31 shows for one pass.
     headless::set_clock({5000 + 30999, 5000 + 31000});
     pass();
     expect_screen(1, 0);
-    EXPECT_EQ(grab(clock_seconds), seconds["31"]);
+    expect_pixels(clock_seconds, seconds["31"], "the clock at 31");
     pass();
     expect_screen(0, 1);
     EXPECT_EQ(g.time_end, 31000);
@@ -241,8 +219,8 @@ TEST_F(Game, TimeOutScreenNamesThePointsByTheLastTwoDigits) {
         headless::set_clock({31000});
         pass();
         expect_screen(0, 1);
-        EXPECT_EQ(grab(score_row), row) << score;
-        EXPECT_EQ(grab(end_title), title);
+        expect_pixels(score_row, row, "the score row of " + number);
+        expect_pixels(end_title, title, "the end line");
         EXPECT_TRUE(square_is(310, 190, rgb_cyan));
     }
 }
@@ -250,13 +228,13 @@ TEST_F(Game, TimeOutScreenNamesThePointsByTheLastTwoDigits) {
 TEST_F(Game, BLeavesForTheBareMenu) {
     play("b");
     pass();
-    const pixels bare_menu = screen();
+    const pixels bare_menu = grab();
     open_at(0);
     play("ffB");  // upper-case B is a trial like any other key
     expect_screen(1, 0);
     play("b");
     expect_screen(0, 1);
-    EXPECT_EQ(screen(), bare_menu);
+    expect_pixels(whole_screen, bare_menu, "the bare menu");
     open_at(9000);
     headless::set_clock({9000 + 999});
     pass();
@@ -299,12 +277,12 @@ TEST_F(Game, AGameOpenedFromTheInstructionsIsDrawnInSizeThree) {
     headless::set_clock({0});
     play("w ");
     expect_screen(1, 0);
-    EXPECT_EQ(grab({300, 220, 400, 260}), first_size3);
+    expect_pixels({300, 220, 400, 260}, first_size3, "the first stimulus");
     headless::set_clock({31000});
     pass();
     expect_screen(0, 1);
-    EXPECT_EQ(grab(end_title), title_size3);
-    EXPECT_EQ(grab(first_item), start_size4);
+    expect_pixels(end_title, title_size3, "the end line");
+    expect_pixels(first_item, start_size4, "the first item");
 }
 
 }  // namespace

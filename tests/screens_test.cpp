@@ -1,4 +1,5 @@
-// The menu screen and the instructions page, pass by pass.
+// The menu screen and the instructions page, pass by pass, compared pixel
+// for pixel with the same texts and squares drawn alone.
 #include "game_fixture.h"
 
 namespace {
@@ -8,22 +9,89 @@ struct cursor_place {
 };
 constexpr cursor_place cursor_of[4] = {{0, 0}, {310, 190}, {240, 290}, {310, 390}};
 
+// The pieces of the screens, at the places the layout gives them.
+void items() {
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(YELLOW);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+    outtextxy(400, 200, "1.Start");
+    outtextxy(400, 300, "2.Instructiuni");
+    outtextxy(400, 400, "3.Exit");
+}
+
+void hints(int left, int right) {
+    setcolor(GREEN);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+    outtextxy(left, 525, "w - sus");
+    outtextxy(left, 560, "s - jos");
+    outtextxy(right, 525, "space - acceseaza");
+    outtextxy(right, 560, "b - back");
+}
+
+void square(int item, int colour) {
+    setcolor(colour);
+    const cursor_place c = cursor_of[item];
+    rectangle(c.x, c.y, c.x + 10, c.y + 10);
+}
+
+// The first screen: hints placed by their top-left corners, the title.
+void first_screen() {
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    hints(15, 430);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(RED);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 5);
+    outtextxy(400, 100, "Zorvanta");
+    items();
+}
+
+// The menu after b: no title, the hints centred on their points.
+void bare_menu() {
+    items();
+    hints(100, 615);
+}
+
+void instructions_page() {
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    setcolor(YELLOW);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 3);
+    const std::pair<int, const char*> lines[] = {
+        {50, "2.Instructiuni"},
+        {125, "Jocul nostru se joaca folosind"},
+        {150, "tastele A daca afirmatia este adevarata"},
+        {175, "si F daca afirmatia nu este adevarata."},
+        {225, "Se va raspunde pentru afirmatia din dreptul"},
+        {250, "casutei in care sunt afisate litera si cifra."},
+        {300, "Punctajul se calculeaza astfel:"},
+        {325, "la al x-lea raspuns corect consecutiv "},
+        {350, "se adauga x puncte."},
+        {375, "Pentru fiecare raspuns gresit se scade 1 punct."},
+        {425, "Jocul se termina cand se ajunge la punctaj"},
+        {450, "negativ sau atunci cand expira timpul."},
+        {500, "Pentru a reveni la meniu se apasa tasta b."},
+    };
+    for (const auto& [baseline, text] : lines) outtextxy(400, baseline, text);
+}
+
+pixels bare_menu_at(int item) {
+    return reference(whole_screen, [item] {
+        bare_menu();
+        square(item, CYAN);
+    });
+}
+
 using Menu = GameProgram;
 
 TEST_F(Menu, FirstScreenHasHintsTitleItemsAndTheCursorFromTheFirstPass) {
-    EXPECT_EQ(count(rgb_cyan, 0, 0, 799, 599), 0);
+    const pixels drawn = reference(whole_screen, first_screen);
+    const pixels with_cursor = reference(whole_screen, [] {
+        first_screen();
+        square(1, CYAN);
+    });
+    restart();
+    expect_pixels(whole_screen, drawn, "before the first pass");
     pass();
-    EXPECT_TRUE(square_is(310, 190, rgb_cyan));
-    EXPECT_EQ(count(rgb_cyan, 0, 0, 799, 599), 40);
-    EXPECT_GT(count(rgb_red, 270, 70, 530, 105), 500);       // "Zorvanta", size 5
-    EXPECT_GT(count(rgb_yellow, 330, 175, 470, 205), 300);   // "1.Start"
-    EXPECT_GT(count(rgb_yellow, 255, 275, 545, 305), 500);   // "2.Instructiuni"
-    EXPECT_GT(count(rgb_yellow, 335, 375, 465, 405), 300);   // "3.Exit"
-    // Hints placed by their top-left corners at (15, 525), (15, 560), ...
-    EXPECT_GT(count(rgb_green, 15, 567, 170, 590), 100);
-    EXPECT_GT(count(rgb_green, 430, 567, 620, 590), 100);
-    EXPECT_EQ(count(rgb_green, 0, 500, 799, 524), 0);
-    EXPECT_EQ(count(rgb_green, 0, 0, 14, 599), 0);
+    expect_pixels(whole_screen, with_cursor, "after the first pass");
     expect_screen(0, 1);
     EXPECT_EQ(g.item_menu, 1);
 }
@@ -46,28 +114,23 @@ TEST_F(Menu, WAndSMoveTheCursorWithinTheThreeItems) {
 
 TEST_F(Menu, OtherKeysLeaveTheScreenAsItWas) {
     pass();
-    const auto before = screen();
+    const pixels before = grab();
     play("xW\x1b");
     headless::type_keys({0, 72});
     pass(2);
-    EXPECT_EQ(screen(), before);
+    expect_pixels(whole_screen, before, "after other keys");
     expect_screen(0, 1);
 }
 
 TEST_F(Menu, BRemovesTheTitleForGoodAndCentresTheHints) {
+    const pixels at_second = bare_menu_at(2);
+    const pixels at_first = bare_menu_at(1);
+    restart();
     play("s");
     play("b");
-    EXPECT_EQ(count(rgb_red, 0, 0, 799, 599), 0);
-    EXPECT_TRUE(square_is(240, 290, rgb_cyan));
-    EXPECT_GT(count(rgb_yellow, 330, 175, 470, 205), 300);
-    // "w - sus" centred on (100, 525) reaches above row 525; nothing of the
-    // start-up "s - jos" (rows 560 to 590) is left below row 567.
-    EXPECT_GT(count(rgb_green, 20, 501, 180, 524), 100);
-    EXPECT_EQ(count(rgb_green, 0, 568, 799, 599), 0);
-    EXPECT_GT(count(rgb_green, 530, 536, 700, 566), 100);  // "b - back" about x 615
+    expect_pixels(whole_screen, at_second, "after s and b");
     play("bw");
-    EXPECT_EQ(count(rgb_red, 0, 0, 799, 599), 0);
-    EXPECT_TRUE(square_is(310, 190, rgb_cyan));
+    expect_pixels(whole_screen, at_first, "after b and w");
     expect_screen(0, 1);
 }
 
@@ -86,47 +149,48 @@ TEST_F(Menu, SpaceOnExitPaintsTheWindowBlackAndEndsWithStatusFour) {
     play("ss");
     headless::type_text(" ");
     expect_program_exit(4);
-    EXPECT_EQ(count(rgb_black, 0, 0, 799, 599), 800 * 600);
+    expect_pixels(whole_screen, pixels(800 * 600, rgb_black), "at the end");
 }
 
 using Instructions = GameProgram;
 
 TEST_F(Instructions, SpaceOnTheSecondItemShowsThePageWithoutACursor) {
+    const pixels page = reference(whole_screen, instructions_page);
+    restart();
     play("s ");
     expect_screen(0, 0);
     pass(3);
-    EXPECT_EQ(count(rgb_cyan, 0, 0, 799, 599), 0);
-    EXPECT_EQ(count(rgb_red, 0, 0, 799, 599), 0);
-    EXPECT_EQ(count(rgb_green, 0, 0, 799, 599), 0);
-    // Thirteen lines, size 3, baselines from 50 to 500.
-    for (int baseline : {50, 125, 150, 175, 225, 250, 300, 325, 350, 375, 425, 450, 500})
-        EXPECT_GT(count(rgb_yellow, 100, baseline - 15, 700, baseline), 80) << baseline;
-    EXPECT_EQ(count(rgb_yellow, 0, 510, 799, 599), 0);
-    // Line 10 is the widest: about 733 px centred on 400.
-    EXPECT_GT(count(rgb_yellow, 34, 360, 60, 375), 0);
-    EXPECT_GT(count(rgb_yellow, 740, 360, 766, 375), 0);
+    expect_pixels(whole_screen, page, "the page");
 }
 
 TEST_F(Instructions, EveryKeyDrawsTheBlackSquareOfTheItemBeforeIt) {
+    // The square of the second item crosses "Punctajul se calculeaza astfel:".
+    const pixels marked_second = reference(whole_screen, [] {
+        instructions_page();
+        square(2, BLACK);
+    });
+    const pixels marked_both = reference(whole_screen, [] {
+        instructions_page();
+        square(2, BLACK);
+        square(1, BLACK);
+    });
+    restart();
     play("s ");
-    const auto page = screen();
     play("x");
-    EXPECT_TRUE(square_is(240, 290, rgb_black));
-    EXPECT_NE(screen(), page);  // the square crossed "Punctajul se calculeaza astfel:"
+    expect_pixels(whole_screen, marked_second, "after x");
     play("w");
-    EXPECT_TRUE(square_is(240, 290, rgb_black));
+    expect_pixels(whole_screen, marked_second, "after w");
     play("q");
-    EXPECT_TRUE(square_is(310, 190, rgb_black));
+    expect_pixels(whole_screen, marked_both, "after q");
     EXPECT_EQ(g.item_menu, 1);
     expect_screen(0, 0);
-    EXPECT_EQ(count(rgb_cyan, 0, 0, 799, 599), 0);
 }
 
 TEST_F(Instructions, SpaceOnThePageDrawsItAgainWithoutTheSquares) {
     play("s ");
-    const auto page = screen();
+    const pixels page = grab();
     play("xx ");
-    EXPECT_EQ(screen(), page);
+    expect_pixels(whole_screen, page, "the page again");
     expect_screen(0, 0);
 }
 
@@ -136,14 +200,12 @@ TEST_F(Instructions, BGoesBackToTheMenuWithTheCursorWhereWAndSLeftIt) {
         int item;
     };
     for (const route& r : {route{"s b", 2}, route{"s sb", 3}, route{"s wb", 1}}) {
-        start_up(g);
+        const pixels menu = bare_menu_at(r.item);
+        restart();
         play(r.keys);
         expect_screen(0, 1);
         EXPECT_EQ(g.item_menu, r.item) << r.keys;
-        EXPECT_TRUE(square_is(cursor_of[r.item].x, cursor_of[r.item].y, rgb_cyan)) << r.keys;
-        EXPECT_EQ(count(rgb_cyan, 0, 0, 799, 599), 40) << r.keys;
-        EXPECT_EQ(count(rgb_red, 0, 0, 799, 599), 0) << r.keys;
-        EXPECT_GT(count(rgb_green, 20, 501, 180, 524), 100) << r.keys;
+        expect_pixels(whole_screen, menu, std::string("after ") + r.keys);
     }
 }
 
