@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds zorvanta and its tests in build/.
+# Configures and builds zorvanta and its tests in build/ (the plain preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)"
+cmake --preset plain
+cmake --build --preset plain -j "$(nproc)"

@@ -1,8 +1,9 @@
 // headless.h - the drawing layer without a window, for tests.
 //
-// Link zv_platform_headless instead of zv_platform: the same canvas, text
+// Link zv_backend_headless instead of zv_backend_sdl: the same canvas, text
 // and key queue, no window and no thread. The test types the keys, sets the
-// clock, supplies the random draws, and reads the pixels back; the program's own exit is thrown as
+// clock, supplies the random draws, and reads the pixels back; the
+// program's own exit, and a failed start-up, are thrown as
 // headless::program_exit instead of ending the process.
 #pragma once
 
