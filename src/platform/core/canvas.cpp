@@ -67,7 +67,7 @@ canvas_record the_canvas;
 drawing_state& state = the_canvas.state;
 
 // Holds the canvas lock for one drawing call and, once the lock is released,
-// wakes the window thread if this call was the first change since the last
+// wakes the backend if this call was the first change since the last
 // presentation.
 class drawing_call {
 public:
@@ -443,10 +443,14 @@ kept_text& render_text(const char* s) {
 }
 
 // Under the canvas lock: true when drawing the text at (x, y) as the state
-// says now would change no pixel.
-bool already_drawn(const kept_text& t, int x, int y) {
-    return t.generation == the_canvas.generation && t.x == x && t.y == y && t.colour == state.colour &&
-           t.horizontal == state.horizontal && t.vertical == state.vertical;
+// says now would change no pixel. The generation first: it rules out most.
+bool already_drawn(int x, int y, const char* s) {
+    for (const kept_text& t : the_canvas.texts)
+        if (t.generation == the_canvas.generation && t.x == x && t.y == y && t.colour == state.colour &&
+            t.horizontal == state.horizontal && t.vertical == state.vertical && t.size == state.text_size &&
+            t.text == s)
+            return true;
+    return false;
 }
 
 // Under the canvas lock: the box, then the glyphs over it.
@@ -481,13 +485,12 @@ void draw_text(int x, int y, kept_text& t) {
 // The kept texts belong to this thread alone; the lock guards the pixels
 // and the generation they are compared with.
 void outtextxy(int x, int y, const char* s) {
-    kept_text* t = find_text(s);
-    if (t) {
+    {
         std::lock_guard<std::mutex> guard(the_canvas.mutex);
-        if (already_drawn(*t, x, y)) return;
-    } else {
-        t = &render_text(s);  // outside the lock: a new glyph can take a while
+        if (already_drawn(x, y, s)) return;
     }
+    kept_text* t = find_text(s);
+    if (!t) t = &render_text(s);  // outside the lock: a new glyph can take a while
     drawing_call call;
     draw_text(x, y, *t);
 }
