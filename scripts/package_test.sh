@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
+scripts/setup.sh package test
 scripts/build.sh
 (cd build && rm -f zorvanta_*.deb && cpack -G DEB)
 deb=$(ls "$PWD"/build/zorvanta_*.deb)

@@ -2,6 +2,6 @@
 # Installs what is needed, builds, and starts the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-scripts/build.sh
+scripts/setup.sh play
+scripts/build.sh -DBUILD_TESTING=OFF
 exec build/zorvanta

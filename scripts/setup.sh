@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Installs what zorvanta needs to build, run and test on Debian 12.
+# Installs from Debian 12's archive what each purpose needs, and nothing
+# more:
+#   scripts/setup.sh            to build and play (the default)
+#   scripts/setup.sh test       also to run the tests and the benchmark
+#   scripts/setup.sh package    also to build and check the Debian package
 set -euo pipefail
 
-packages=(
+play=(
   g++ cmake pkg-config make
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fontconfig fonts-liberation
-  libgtest-dev libbenchmark-dev
-  xvfb xdotool python3 python3-xlib python3-pil
-  dpkg-dev desktop-file-utils lintian
 )
+test=(
+  libgtest-dev libbenchmark-dev
+  xvfb xdotool x11-utils python3 python3-xlib python3-pil
+  appstream desktop-file-utils
+)
+package=(
+  dpkg-dev lintian appstream desktop-file-utils
+)
+
+packages=("${play[@]}")
+for purpose in "$@"; do
+  case "$purpose" in
+    test) packages+=("${test[@]}") ;;
+    package) packages+=("${package[@]}") ;;
+    play) ;;
+    *) echo "setup.sh: no purpose '$purpose' (play, test, package)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

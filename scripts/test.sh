@@ -7,6 +7,7 @@
 #   scripts/test.sh --quick   the plain build only
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh test
 jobs=$(nproc)
 
 # run_preset NAME: configure, build and test with one preset.
