@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the PNG icons in data/icons/ to the geometry of data/icons/zorvanta.svg."""
+"""Draws the PNG icons in data/icons/ to the geometry of data/icons/zorvanta.svg,
+and the 48 px one again as raw RGBA bytes, which the build makes the window's icon."""
 import os
 
 from PIL import Image, ImageDraw
@@ -24,5 +25,9 @@ def draw(size):
 
 for size in (48, 128, 256):
     path = os.path.join(ROOT, "data", "icons", "zorvanta-%d.png" % size)
-    draw(size).save(path, optimize=True)
+    icon = draw(size)
+    icon.save(path, optimize=True)
     print(path)
+    if size == 48:
+        with open(os.path.join(ROOT, "data", "icons", "zorvanta-48.rgba"), "wb") as raw:
+            raw.write(icon.tobytes())

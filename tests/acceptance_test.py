@@ -12,6 +12,8 @@ import tempfile
 import time
 import unittest
 
+from Xlib import X
+
 from xwindow import (BLACK, CURSOR, CYAN, GREEN, RED, STIMULUS_AREA, WHITE, YELLOW, Game, XServer,
                      right_answer, wait_until, wrong_answer)
 
@@ -20,6 +22,10 @@ BINARY = None
 # How long a closed window may take to end the program: one second, times
 # the slowdown of a sanitizer build, which the test command passes in.
 CLOSE_WITHIN = 1.0 * float(os.environ.get("ZORVANTA_SLOWDOWN", "1"))
+
+# What desktops know the program by: its desktop entry's name.
+APP_ID = "org.zorvanta.Zorvanta"
+ICON_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "icons", "zorvanta-48.rgba")
 
 # Baselines of the thirteen lines of the instructions page.
 PAGE_LINES = (50, 125, 150, 175, 225, 250, 300, 325, 350, 375, 425, 450, 500)
@@ -65,6 +71,18 @@ class FirstScreen(Scenario):
         # Black between the lines too, where nothing has been drawn.
         for top, bottom in ((0, 60), (110, 170), (210, 270), (310, 370), (410, 520)):
             self.assertEqual(s.count(BLACK, 0, top, 799, bottom), 800 * (bottom - top + 1), (top, bottom))
+
+
+    def test_window_carries_the_programs_id_and_icon(self):
+        window, display = self.game.window, self.s.display
+        self.assertEqual(window.get_wm_class(), (APP_ID, APP_ID))
+        self.assertEqual(window.get_wm_name(), "Windows BGI")
+        icon = window.get_full_property(display.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+        self.assertIsNotNone(icon, "no _NET_WM_ICON")
+        with open(ICON_FILE, "rb") as raw:
+            rgba = raw.read()
+        argb = [rgba[i + 3] << 24 | rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2] for i in range(0, len(rgba), 4)]
+        self.assertEqual(list(icon.value), [48, 48] + argb)
 
 
 class MenuKeys(Scenario):

@@ -22,6 +22,7 @@
 
 #include "backend.h"
 #include "canvas.h"
+#include "identity.h"
 #include "key_events.h"
 #include "waker.h"
 #include "x11.h"
@@ -110,6 +111,24 @@ void choose_display_driver() {
 // A game starts no daemons: say there is none.
 void refuse_bus_autolaunch() { setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0); }
 
+// Docks, task switchers and window lists match the window to the desktop
+// entry by its class (X11) or app id (Wayland), which SDL takes from these.
+void name_the_window_class() {
+    setenv("SDL_VIDEO_X11_WMCLASS", identity::app_id, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", identity::app_id, 0);
+}
+
+// The icon beside the caption and in the task switcher (_NET_WM_ICON on
+// X11; Wayland takes it from the desktop entry).
+void give_window_icon(SDL_Window* window) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(identity::icon_rgba), identity::icon_side, identity::icon_side, 32,
+        identity::icon_side * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 // The window thread's whole life: open the window, present, take events.
 void run_window(std::string title, int left, int top) {
     pthread_setname_np(pthread_self(), "zorvanta-window");  // for ps, top and the benchmark
@@ -124,6 +143,7 @@ void run_window(std::string title, int left, int top) {
         std::fflush(nullptr);
         _exit(1);
     }
+    give_window_icon(window);
     // Where the window comes up black, as the canvas starts, the first copy
     // holds only what has been drawn; elsewhere it holds everything.
     const bool black_background = x11::use_black_background(window);
@@ -168,6 +188,7 @@ namespace backend {
 // lock for every character once the process has a second thread.
 std::string open_display() {
     refuse_bus_autolaunch();
+    name_the_window_class();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     choose_display_driver();
