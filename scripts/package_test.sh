@@ -1,25 +1,30 @@
 #!/usr/bin/env bash
 # Builds the Debian package and tries it as a player would: installs it on
-# this machine, checks its files and its desktop entry, starts the installed
-# program from PATH under Xvfb until its first screen, and removes it again.
-# Installs system-wide: needs root (or sudo).
+# this machine, checks its files, its desktop entry and its metainfo, starts
+# the installed program by name from a player's PATH under Xvfb until its
+# first screen, and removes it again. Installs system-wide: needs root (or
+# sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 scripts/setup.sh package test
-scripts/build.sh
-(cd build && rm -f zorvanta_*.deb && cpack -G DEB)
-deb=$(ls "$PWD"/build/zorvanta_*.deb)
+cmake --preset package
+cmake --build --preset package -j "$(nproc)"
+(cd build-package && rm -f zorvanta_*.deb && cpack -G DEB)
+deb=$(ls "$PWD"/build-package/zorvanta_*.deb)
 echo "== $deb"
 dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Section|Depends):'
-lintian --fail-on error "$deb"
+[ "$(dpkg-deb --field "$deb" Section)" = games ] || { echo "Section is not games"; exit 1; }
+lintian --fail-on error,warning "$deb"
 
+id=org.zorvanta.Zorvanta
 $sudo apt-get install -y -qq --no-install-recommends "$deb"
 files=(
-  /usr/bin/zorvanta
-  /usr/share/applications/zorvanta.desktop
+  /usr/games/zorvanta
+  /usr/share/applications/$id.desktop
+  /usr/share/metainfo/$id.metainfo.xml
   /usr/share/icons/hicolor/scalable/apps/zorvanta.svg
   /usr/share/icons/hicolor/48x48/apps/zorvanta.png
   /usr/share/icons/hicolor/128x128/apps/zorvanta.png
@@ -31,8 +36,13 @@ files=(
 for f in "${files[@]}"; do
   [ -f "$f" ] || { echo "missing after install: $f"; exit 1; }
 done
-desktop-file-validate /usr/share/applications/zorvanta.desktop
-(cd tests && /usr/bin/python3 installed_test.py)
+desktop-file-validate /usr/share/applications/$id.desktop
+appstreamcli validate --no-net /usr/share/metainfo/$id.metainfo.xml
+# The menu entry starts what the manual page describes.
+grep -qx 'Exec=zorvanta' /usr/share/applications/$id.desktop
+zcat /usr/share/man/man6/zorvanta.6.gz | grep -q '^\.B zorvanta$'
+# A player's PATH, as Debian's /etc/profile gives it, has /usr/games.
+(cd tests && PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games /usr/bin/python3 installed_test.py)
 
 $sudo apt-get remove -y -qq zorvanta
 for f in "${files[@]}"; do
