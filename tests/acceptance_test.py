@@ -6,12 +6,15 @@ Usage: acceptance_test.py ZORVANTA_BINARY [Scenario ...]
 Each scenario class starts its own Xvfb, so scenarios can run in parallel.
 """
 import os
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
+from PIL import Image
 from Xlib import X
 
 from xwindow import (BLACK, CURSOR, CYAN, GREEN, RED, STIMULUS_AREA, WHITE, YELLOW, Game, XServer,
@@ -331,8 +334,75 @@ class Endings(Scenario):
         self.assertEqual(self.game.exit_status(timeout=CLOSE_WITHIN), 0)
 
 
+class Resizing(Scenario):
+    """Window managers give the window other sizes (tiling ones always do):
+    the picture stays at the top left, black around it, and is whole again
+    right after every change."""
+
+    def screen(self, width, height):
+        return Image.frombytes("RGB", (width, height), self.s.image(0, 0, width - 1, height - 1), "raw", "BGRX")
+
+    def test_smaller_and_larger_sizes(self):
+        picture = self.screen(800, 600)
+        for width, height in ((400, 300), (1000, 700), (300, 650), (900, 500), (800, 600)):
+            self.game.window.configure(width=width, height=height)
+            self.s.display.sync()
+            expected = Image.new("RGB", (width, height))
+            expected.paste(picture.crop((0, 0, min(width, 800), min(height, 600))))
+            wait_until(lambda: self.screen(width, height).tobytes() == expected.tobytes(),
+                       what="the picture in a window of %d x %d" % (width, height))
+        self.s.keys("s")
+        wait_until(lambda: self.s.cursor_at(2), what="the cursor moved")
+        self.s.request_close(self.game.window)
+        self.assertEqual(self.game.exit_status(timeout=CLOSE_WITHIN), 0)
+
+
+class LostDisplay(Scenario):
+    """The display goes away under the game: one line on standard error and
+    status 1, at once."""
+
+    def assert_ends_with_one_line(self):
+        status, lines = self.game.ending(timeout=CLOSE_WITHIN)
+        self.assertEqual(status, 1)
+        self.assertEqual(len(lines), 1, lines)
+        self.assertTrue(lines[0].startswith("zorvanta: "), lines)
+
+    def test_server_killed(self):
+        self.s.process.kill()
+        self.assert_ends_with_one_line()
+
+    def test_connection_killed_from_outside(self):
+        self.game.window.kill_client()
+        self.s.display.sync()
+        self.assert_ends_with_one_line()
+
+    def test_window_destroyed_from_outside(self):
+        self.game.window.destroy()
+        self.s.display.sync()
+        self.assert_ends_with_one_line()
+
+
+class ColourDepths(unittest.TestCase):
+    """Displays of 16 and 30 bits show the game and take its keys."""
+
+    def test_first_screen_keys_and_close(self):
+        for depth in (16, 30):
+            with self.subTest(depth=depth), XServer(depth) as s:
+                game = Game(s, BINARY)
+                try:
+                    self.assertGreater(s.count(RED, 270, 70, 530, 105), 500)
+                    self.assertGreater(s.count(YELLOW, 255, 275, 545, 305), 500)
+                    s.keys("s")
+                    wait_until(lambda: s.cursor_at(2), what="the cursor moved")
+                    s.request_close(game.window)
+                    self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
+                finally:
+                    game.stop()
+
+
 class StartFailures(unittest.TestCase):
-    """Without a display or a usable font: one line on standard error, status 1."""
+    """Whatever keeps the program from starting: one line on standard error
+    (whatever the libraries beneath would print), status 1."""
 
     def run_without(self, env):
         result = subprocess.run([BINARY], env=env, capture_output=True, timeout=10)
@@ -351,6 +421,36 @@ class StartFailures(unittest.TestCase):
             config.write('<?xml version="1.0"?><fontconfig></fontconfig>')
             config.flush()
             self.assertIn("font", self.run_without(dict(server.environment(), FONTCONFIG_FILE=config.name)))
+
+    def test_display_that_refuses_the_connection(self):
+        # The server wants a cookie; the suite has it (an entry for any
+        # display number of this host), the program has none.
+        def field(data):
+            return struct.pack(">H", len(data)) + data
+        with tempfile.TemporaryDirectory() as folder:
+            cookies, none = os.path.join(folder, "cookies"), os.path.join(folder, "none")
+            with open(cookies, "wb") as f:
+                f.write(struct.pack(">H", 256) + field(socket.gethostname().encode()) + field(b"") +
+                        field(b"MIT-MAGIC-COOKIE-1") + field(os.urandom(16)))
+            open(none, "w").close()
+            saved = os.environ.get("XAUTHORITY")
+            os.environ["XAUTHORITY"] = cookies
+            try:
+                with XServer(arguments=["-auth", cookies]) as server:
+                    self.assertIn("display", self.run_without(dict(server.environment(), XAUTHORITY=none)))
+            finally:
+                if saved is None:
+                    os.environ.pop("XAUTHORITY")
+                else:
+                    os.environ["XAUTHORITY"] = saved
+
+    def test_wayland_without_a_runtime_folder(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "XDG_RUNTIME_DIR")}
+        self.assertIn("display", self.run_without(dict(env, WAYLAND_DISPLAY="wayland-0")))
+
+    def test_display_of_256_colours(self):
+        with XServer(8) as server:
+            self.assertIn("window", self.run_without(server.environment()))
 
 
 if __name__ == "__main__":

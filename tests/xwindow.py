@@ -28,14 +28,21 @@ STIMULUS_AREA = {1: (300, 215, 392, 262), 2: (300, 365, 392, 412)}
 
 
 class XServer:
-    """An Xvfb on a free display number, stopped on exit."""
+    """An Xvfb on a free display number, stopped on exit. At another depth
+    than 24 bits, colours are read through the visual's masks and compared
+    within a few steps of each channel."""
+
+    def __init__(self, depth=24, arguments=()):
+        self.depth = depth
+        self.arguments = list(arguments)
 
     def __enter__(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             # -retro: a root window woven black and white, so that any part of
             # the game's window left unpainted shows.
-            ["Xvfb", "-displayfd", str(write_end), "-retro", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-retro", "-screen", "0", "1024x768x%d" % self.depth,
+             "-nolisten", "tcp", *self.arguments],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -47,10 +54,19 @@ class XServer:
                 number += chunk
         self.name = ":" + number.decode().strip()
         self.display = display.Display(self.name)
+        screen = self.display.screen()
+        visual = next(v for d in screen.allowed_depths for v in d.visuals if v.visual_id == screen.root_visual)
+        self.masks = (visual.red_mask, visual.green_mask, visual.blue_mask)
+        pixmap_format = next(f for f in self.display.display.info.pixmap_formats if f.depth == self.depth)
+        self.bytes_per_pixel = pixmap_format.bits_per_pixel // 8
+        self.row_unit = pixmap_format.scanline_pad // 8  # rows of an image are padded to this
         return self
 
     def __exit__(self, *_):
-        self.display.close()
+        try:
+            self.display.close()
+        except Exception:  # the server may be gone already
+            pass
         self.process.terminate()
         self.process.wait()
 
@@ -69,24 +85,40 @@ class XServer:
         """The area's pixels as a function (x, y) -> (r, g, b) in screen coordinates."""
         data = self.image(x0, y0, x1, y1)
         width = x1 - x0 + 1
+        if self.depth == 24:
+            def at(x, y):
+                o = ((y - y0) * width + (x - x0)) * 4
+                return (data[o + 2], data[o + 1], data[o])
+            return at
+        size = self.bytes_per_pixel
+        stride = -(-width * size // self.row_unit) * self.row_unit
+        def channel(value, mask):
+            shift = (mask & -mask).bit_length() - 1
+            return round(((value & mask) >> shift) * 255 / (mask >> shift))
         def at(x, y):
-            o = ((y - y0) * width + (x - x0)) * 4
-            return (data[o + 2], data[o + 1], data[o])
+            o = (y - y0) * stride + (x - x0) * size
+            value = int.from_bytes(data[o:o + size], "little")
+            return tuple(channel(value, mask) for mask in self.masks)
         return at
+
+    def same(self, pixel, colour):
+        if self.depth == 24:
+            return pixel == colour
+        return all(abs(a - b) <= 4 for a, b in zip(pixel, colour))
 
     def pixel(self, x, y):
         return self.pixels(x, y, x, y)(x, y)
 
     def count(self, colour, x0, y0, x1, y1):
         at = self.pixels(x0, y0, x1, y1)
-        return sum(at(x, y) == colour for y in range(y0, y1 + 1) for x in range(x0, x1 + 1))
+        return sum(self.same(at(x, y), colour) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1))
 
     def square_is(self, x, y, colour):
         """The outline of the 10 x 10 square with its top-left corner at (x, y)."""
         at = self.pixels(x, y, x + 10, y + 10)
         outline = [(x + i, y) for i in range(11)] + [(x + i, y + 10) for i in range(11)]
         outline += [(x, y + i) for i in range(1, 10)] + [(x + 10, y + i) for i in range(1, 10)]
-        return all(at(px, py) == colour for px, py in outline)
+        return all(self.same(at(px, py), colour) for px, py in outline)
 
     def cursor_at(self, item):
         """The cyan square beside the item, and no other square in cyan."""
@@ -276,13 +308,21 @@ class Game:
     def exit_status(self, timeout=5.0):
         return self.process.wait(timeout=timeout)
 
+    def ending(self, timeout=5.0):
+        """The exit status and the lines on standard error, which stop then
+        leaves alone."""
+        status = self.process.wait(timeout=timeout)
+        lines = self.process.stderr.read().decode(errors="replace").splitlines()
+        self.process.stderr.close()
+        return status, lines
+
     def stop(self):
         """Ends the program; fails if it wrote anything to standard error, such
         as a sanitizer's report."""
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait()
-        errors = self.process.stderr.read().decode(errors="replace")
+        errors = "" if self.process.stderr.closed else self.process.stderr.read().decode(errors="replace")
         self.process.stdout.close()
         self.process.stderr.close()
         if errors:

@@ -7,6 +7,7 @@
 // renderer: the X11 framebuffer path is the quickest here). Closing the
 // window ends the process at once with status 0.
 #include <SDL.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,25 +49,43 @@ void wake_window() {
     if (waker* w = chosen_waker.load()) w->wake();
 }
 
-// Returns whether anything was copied.
+// Copies the boxes, as much of each as the window's surface holds: a
+// window manager may have made the window smaller or larger. Returns
+// whether anything was copied.
 bool present(SDL_Window* window, SDL_Surface* source, canvas::copy what) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target) return false;
+    const SDL_Rect surface_area{0, 0, target->w, target->h};
     SDL_Rect areas[2 * canvas::max_bands];
     int count = 0;
     {
         std::lock_guard<std::mutex> guard(canvas::lock());
         const canvas::boxes boxes = canvas::boxes_to_copy(what);
-        for (; count < boxes.count; ++count) {
-            const canvas::rect& r = boxes.box[count];
-            areas[count] = {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-            SDL_Rect destination = areas[count];
-            SDL_BlitSurface(source, &areas[count], target, &destination);
+        for (int i = 0; i < boxes.count; ++i) {
+            const canvas::rect& r = boxes.box[i];
+            const SDL_Rect box{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            SDL_Rect& area = areas[count];
+            if (!SDL_IntersectRect(&box, &surface_area, &area)) continue;
+            SDL_Rect destination = area;
+            SDL_BlitSurface(source, &area, target, &destination);
+            ++count;
         }
     }
     if (count == 0) return false;
     SDL_UpdateWindowSurfaceRects(window, areas, count);
     return true;
+}
+
+// After a change of size the window's surface is new: the picture at the
+// top left, black around it.
+void present_whole_picture(SDL_Window* window, SDL_Surface* source) {
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target) return;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    std::lock_guard<std::mutex> guard(canvas::lock());
+    canvas::boxes_to_copy(canvas::copy::everything);
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(window);
 }
 
 // The window surface is fresh shared memory: mapping all of its pages in
@@ -89,6 +109,7 @@ void handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_S
                          canvas::copy on_exposure) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: end_on_close();
+        case SDL_WINDOWEVENT_SIZE_CHANGED: present_whole_picture(window, source); break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED: present(window, source, on_exposure); break;
@@ -105,6 +126,28 @@ void choose_display_driver() {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland && !x11 ? "wayland" : x11 && wayland ? "x11,wayland" : "x11",
                             SDL_HINT_DEFAULT);
 }
+
+// While SDL connects to the display, what the libraries beneath it would
+// print on their own (Xlib's "Authorization required", libwayland's
+// complaints) goes nowhere: a failure is the one line the caller prints.
+class quiet_stderr {
+public:
+    quiet_stderr() : saved_(dup(STDERR_FILENO)) {
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere >= 0) {
+            dup2(nowhere, STDERR_FILENO);
+            close(nowhere);
+        }
+    }
+    ~quiet_stderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+
+private:
+    int saved_;
+};
 
 // With no session bus named, libdbus would try to launch one (dbus-launch)
 // for SDL's input-method support, which needs a session bus to work at all.
@@ -129,6 +172,26 @@ void give_window_icon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
+// The window thread found it cannot show the game: end the process from
+// here, since the game thread is already drawing.
+[[noreturn]] void fail_in_window(const char* cause) {
+    std::fprintf(stderr, "zorvanta: %s: %s\n", cause, SDL_GetError());
+    std::fflush(nullptr);
+    _exit(1);
+}
+
+// SDL writing straight into the X window's pixels is the quickest way, where
+// it knows their layout (16, 24 and 32 bits); elsewhere (Wayland, 30-bit
+// X11) SDL shows its window surface through a texture. Before the surface
+// is first asked for.
+void choose_window_surface(SDL_Window* window) {
+    const Uint32 layout = SDL_PIXELLAYOUT(SDL_GetWindowPixelFormat(window));
+    const bool direct = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 &&
+                        (layout == SDL_PACKEDLAYOUT_8888 || layout == SDL_PACKEDLAYOUT_565 ||
+                         layout == SDL_PACKEDLAYOUT_1555);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, direct ? "0" : "1");
+}
+
 // The window thread's whole life: open the window, present, take events.
 void run_window(std::string title, int left, int top) {
     pthread_setname_np(pthread_self(), "zorvanta-window");  // for ps, top and the benchmark
@@ -137,12 +200,9 @@ void run_window(std::string title, int left, int top) {
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(canvas::pixels()), canvas::width, canvas::height, 32,
         canvas::width * 4, SDL_PIXELFORMAT_RGB888);
-    if (!window || !source) {
-        // The game thread is already drawing: end the process from here.
-        std::fprintf(stderr, "zorvanta: cannot open the window: %s\n", SDL_GetError());
-        std::fflush(nullptr);
-        _exit(1);
-    }
+    if (!window || !source) fail_in_window("cannot open the window");
+    choose_window_surface(window);
+    if (!SDL_GetWindowSurface(window)) fail_in_window("cannot draw into the window");
     give_window_icon(window);
     // Where the window comes up black, as the canvas starts, the first copy
     // holds only what has been drawn; elsewhere it holds everything.
@@ -190,10 +250,14 @@ std::string open_display() {
     refuse_bus_autolaunch();
     name_the_window_class();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     choose_display_driver();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return std::string("no display to open the window on (") + SDL_GetError() + ")";
+    int opened;
+    {
+        const quiet_stderr quiet;
+        opened = SDL_Init(SDL_INIT_VIDEO);
+    }
+    if (opened != 0) return std::string("no display to open the window on (") + SDL_GetError() + ")";
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) x11::end_when_display_lost();
     return {};
 }
 

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "waker.h"
 
@@ -52,6 +54,20 @@ private:
     int wake_fd_;
 };
 
+[[noreturn]] void end_with(const char* cause, const char* detail) {
+    std::fprintf(stderr, "zorvanta: %s%s\n", cause, detail);
+    _exit(1);
+}
+
+int on_connection_lost(Display*) { end_with("the connection to the display was lost", ""); }
+
+int on_x_error(Display* display, XErrorEvent* error) {
+    char text[160] = " (";
+    XGetErrorText(display, error->error_code, text + 2, sizeof text - 3);
+    std::strcat(text, ")");
+    end_with("the display refused the window's request", text);
+}
+
 }  // namespace
 
 namespace x11 {
@@ -61,6 +77,11 @@ bool use_black_background(SDL_Window* window) {
     if (!w.display) return false;
     XSetWindowBackground(w.display, w.window, BlackPixel(w.display, DefaultScreen(w.display)));
     return true;
+}
+
+void end_when_display_lost() {
+    XSetIOErrorHandler(on_connection_lost);
+    XSetErrorHandler(on_x_error);
 }
 
 }  // namespace x11

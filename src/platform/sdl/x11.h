@@ -10,4 +10,11 @@ namespace x11 {
 // does nothing, when the window is not on X11.
 bool use_black_background(SDL_Window* window);
 
+// From here on, an X error or a lost connection (the server gone, the
+// connection killed, the window destroyed from outside) ends the program
+// at once with one line on standard error and status 1, instead of Xlib's
+// report and exit, which would run the exit handlers under a live window
+// thread. After SDL's video has opened on X11.
+void end_when_display_lost();
+
 }  // namespace x11
