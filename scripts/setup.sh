@@ -14,6 +14,7 @@ test=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils python3 python3-xlib python3-pil
   appstream desktop-file-utils
+  openbox i3-wm sway xwayland wtype grim
 )
 package=(
   dpkg-dev lintian appstream desktop-file-utils

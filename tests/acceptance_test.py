@@ -35,13 +35,27 @@ PAGE_LINES = (50, 125, 150, 175, 225, 250, 300, 325, 350, 375, 425, 450, 500)
 
 
 class Scenario(unittest.TestCase):
+    # A window manager to run on the server first, or none.
+    window_manager = None
+
     def setUp(self):
         self.server = XServer().__enter__()
         self.addCleanup(self.server.__exit__)
+        if self.window_manager:
+            self.start_window_manager()
         self.prepare_keyboard()
         self.game = Game(self.server, BINARY)
         self.addCleanup(self.game.stop)
         self.s = self.server
+
+    def start_window_manager(self):
+        manager = subprocess.Popen(self.window_manager(), env=self.server.environment(),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(manager.wait)
+        self.addCleanup(manager.terminate)
+        root, display = self.server.display.screen().root, self.server.display
+        check = display.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        wait_until(lambda: root.get_full_property(check, X.AnyPropertyType), what="the window manager")
 
     def prepare_keyboard(self):
         """Changes the server's keymap before the program starts."""
@@ -332,6 +346,56 @@ class Endings(Scenario):
         self.game.trials("x", "x")
         self.s.request_close(self.game.window)
         self.assertEqual(self.game.exit_status(timeout=CLOSE_WITHIN), 0)
+
+
+class DesktopRound:
+    """What a player does first on any desktop: the first screen, the menu
+    keys, a game with decisive answers, 3.Exit with status 4, and a close
+    request with status 0."""
+
+    def test_menu_keys_and_exit(self):
+        s = self.s
+        self.assert_menu_items()
+        s.keys("s")
+        wait_until(lambda: s.cursor_at(2), what="the cursor on item 2")
+        s.keys("w")
+        wait_until(lambda: s.cursor_at(1), what="the cursor on item 1")
+        s.keys("s", "s", "space")
+        self.assertEqual(self.game.exit_status(timeout=CLOSE_WITHIN), 4)
+
+    def test_game_with_decisive_answers_and_close(self):
+        s, game = self.s, self.game
+        game.open_game()
+        scores = [s.image(154, 20, 240, 60)]
+        for _ in range(3):  # a key lost or taken twice would change what follows
+            game.trials(right_answer(game.current))
+            wait_until(lambda: s.image(154, 20, 240, 60) != scores[-1], what="the new score")
+            scores.append(s.image(154, 20, 240, 60))
+        self.assertFalse(game.lost())
+        s.request_close(game.window)
+        self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
+
+
+class UnderOpenbox(DesktopRound, Scenario):
+    """A stacking window manager: it frames the window and places it."""
+
+    @staticmethod
+    def window_manager():
+        return ["openbox", "--sm-disable"]
+
+
+class UnderI3(DesktopRound, Scenario):
+    """A tiling window manager: the window fills the screen (i3 floats a
+    window of fixed size unless told to tile every window)."""
+
+    def window_manager(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(lambda: subprocess.run(["rm", "-rf", folder]))
+        config = os.path.join(folder, "config")
+        with open(config, "w") as f:
+            f.write("# i3 config file (v4)\nfont pango:monospace 8\ndefault_border pixel 2\n"
+                    "for_window [class=\".*\"] floating disable\n")
+        return ["i3", "-c", config]
 
 
 class Resizing(Scenario):

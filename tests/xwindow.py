@@ -35,6 +35,10 @@ class XServer:
     def __init__(self, depth=24, arguments=()):
         self.depth = depth
         self.arguments = list(arguments)
+        # Where the game's drawing area starts on the screen: a window
+        # manager frames the window and may move it. Areas are given in the
+        # drawing area's coordinates.
+        self.origin = (0, 0)
 
     def __enter__(self):
         read_end, write_end = os.pipe()
@@ -79,7 +83,8 @@ class XServer:
     def image(self, x0, y0, x1, y1):
         """The raw BGRX bytes of the area x0..x1 by y0..y1."""
         root = self.display.screen().root
-        return root.get_image(x0, y0, x1 - x0 + 1, y1 - y0 + 1, X.ZPixmap, 0xFFFFFFFF).data
+        ox, oy = self.origin
+        return root.get_image(x0 + ox, y0 + oy, x1 - x0 + 1, y1 - y0 + 1, X.ZPixmap, 0xFFFFFFFF).data
 
     def pixels(self, x0, y0, x1, y1):
         """The area's pixels as a function (x, y) -> (r, g, b) in screen coordinates."""
@@ -257,7 +262,9 @@ class Game:
         while True:
             before = int(time.time())
             self.process = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-            wait_until(lambda: server.cursor_at(1), what="the first screen")
+            wait_until(lambda: server.find_window("Windows BGI"), what="the window")
+            self.window = server.find_window("Windows BGI")
+            wait_until(lambda: self.place_drawing_area() and server.cursor_at(1), what="the first screen")
             if int(time.time()) == before:
                 break
             # Seeded in one of two seconds: start again to know which.
@@ -266,10 +273,17 @@ class Game:
         self.stimuli = stimuli_for_seed(before, 30000)
         self.drawn = 0
         self.current = None
-        self.window = server.find_window("Windows BGI")
-        assert self.window is not None, "no window titled Windows BGI"
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
         server.display.sync()
+
+    def place_drawing_area(self):
+        """Where the window is now; true once it is known."""
+        try:
+            place = self.window.translate_coords(self.server.display.screen().root, 0, 0)
+        except Exception:  # the window went away meanwhile
+            return False
+        self.server.origin = (-place.x, -place.y)
+        return True
 
     @property
     def following(self):
