@@ -17,6 +17,7 @@ import unittest
 from PIL import Image
 from Xlib import X
 
+from sway import Sway, SwayGame
 from xwindow import (BLACK, CURSOR, CYAN, GREEN, RED, STIMULUS_AREA, WHITE, YELLOW, Game, XServer,
                      right_answer, wait_until, wrong_answer)
 
@@ -396,6 +397,50 @@ class UnderI3(DesktopRound, Scenario):
             f.write("# i3 config file (v4)\nfont pango:monospace 8\ndefault_border pixel 2\n"
                     "for_window [class=\".*\"] floating disable\n")
         return ["i3", "-c", config]
+
+
+class WaylandRound:
+    """The desktop round on sway: the program on Wayland itself, or on X11
+    through Xwayland. Each scenario types its keys in one wtype run."""
+
+    x11 = False
+
+    def setUp(self):
+        self.sway = Sway().__enter__()
+        self.addCleanup(self.sway.__exit__)
+        self.game = SwayGame(self.sway, BINARY, x11=self.x11)
+        self.addCleanup(self.game.stop)
+
+    def test_menu_keys_and_exit(self):
+        game = self.game
+        game.type("s", 1500, "w", 1500, "ss ")
+        wait_until(lambda: game.cursor_at(2), timeout=2.4, what="the cursor on item 2")
+        wait_until(lambda: game.cursor_at(1), timeout=2.9, what="the cursor on item 1")
+        self.assertEqual(game.exit_status(timeout=5), 4)
+
+    def test_decisive_game_and_close(self):
+        game = self.game
+        first, second, third = game.stimuli[:3]
+        # "1A" wrongly (1 -> 0), the next rightly (0 -> 1), then wrongly
+        # twice (1 -> 0 -> below zero): a key lost or taken twice would
+        # end the game elsewhere.
+        game.type(" ", 1000, "a", 300, right_answer(first), 300, wrong_answer(second), 2500, wrong_answer(third))
+        wait_until(lambda: game.picture().getpixel((250, 150)) == WHITE, timeout=4, what="the board")
+        time.sleep(1.8)  # within the long pause: the score is 0, the game runs
+        self.assertFalse(game.lost())
+        wait_until(game.lost, timeout=5, what="the loss after the last key")
+        kill = "[app_id=%s] kill" if not self.x11 else "[class=%s] kill"
+        self.sway.run(["swaymsg", kill % "org.zorvanta.Zorvanta"])
+        self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
+
+
+class NativeWayland(WaylandRound, unittest.TestCase):
+    """Wayland alone: the window shows, keys arrive, the compositor's close
+    request ends the program with status 0."""
+
+
+class Xwayland(WaylandRound, unittest.TestCase):
+    x11 = True
 
 
 class Resizing(Scenario):

@@ -1,0 +1,171 @@
+"""Driving the real zorvanta program on a Wayland desktop: sway on a
+headless output, with Xwayland for X11 clients.
+
+sway refuses to run as root: as root, sway, the program, the key typist
+and the screenshots all run as the unprivileged user nobody, with a
+runtime folder of their own.
+"""
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from PIL import Image
+
+from xwindow import CURSOR, CYAN, stimuli_for_seed, wait_until
+
+APP_ID = "org.zorvanta.Zorvanta"
+
+
+def as_player(command):
+    """The command as the unprivileged user when the suite runs as root."""
+    # setpriv executes the command itself: stopping it stops the command.
+    drop = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"]
+    return drop + list(command) if os.geteuid() == 0 else list(command)
+
+
+class Sway:
+    """sway on one headless output of 1024 x 768, Xwayland started with it."""
+
+    def __enter__(self):
+        self.folder = tempfile.mkdtemp()
+        os.chmod(self.folder, 0o700)
+        if os.geteuid() == 0:
+            shutil.chown(self.folder, "nobody", "nogroup")
+        config = os.path.join(self.folder, "config")
+        with open(config, "w") as f:
+            f.write("output HEADLESS-1 resolution 1024x768\nxwayland force\n")
+        os.chmod(config, 0o644)
+        self.env = {"PATH": os.environ["PATH"], "HOME": self.folder, "XDG_RUNTIME_DIR": self.folder,
+                    "LANG": "C.UTF-8", "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
+                    "WLR_RENDERER": "pixman"}
+        # A sanitizer build's options reach the program too.
+        self.env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
+        self.process = subprocess.Popen(as_player(["env", *("%s=%s" % kv for kv in self.env.items()),
+                                                   "sway", "-c", config]),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: self.socket() is not None, what="sway's socket")
+        self.env["WAYLAND_DISPLAY"] = self.socket()
+        self.env["SWAYSOCK"] = next(os.path.join(self.folder, n) for n in os.listdir(self.folder)
+                                    if n.startswith("sway-ipc"))
+        wait_until(lambda: self.xwayland_display() is not None, what="Xwayland")
+        return self
+
+    def __exit__(self, *_):
+        self.process.terminate()
+        self.process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def socket(self):
+        names = [n for n in os.listdir(self.folder) if n.startswith("wayland-") and not n.endswith(".lock")]
+        return names[0] if names else None
+
+    def xwayland_display(self):
+        """The X display that sway's Xwayland serves, once it does."""
+        result = self.run(["swaymsg", "exec", "printenv DISPLAY > %s/display" % self.folder], check=False)
+        path = os.path.join(self.folder, "display")
+        if result.returncode != 0 or not os.path.exists(path):
+            return None
+        with open(path) as f:
+            name = f.read().strip()
+        return name or None
+
+    def run(self, command, check=True, **kwargs):
+        return subprocess.run(as_player(["env", *("%s=%s" % kv for kv in self.env.items()), *command]),
+                              check=check, capture_output=True, **kwargs)
+
+    def screen(self):
+        """What the output shows, as an RGB image."""
+        png = self.run(["grim", "-o", "HEADLESS-1", "-"]).stdout
+        with tempfile.SpooledTemporaryFile() as f:
+            f.write(png)
+            f.seek(0)
+            return Image.open(f).convert("RGB")
+
+    def view(self, matches):
+        """The content rectangle (x, y, width, height) of the first view for
+        which matches(node) holds, or None."""
+        tree = json.loads(self.run(["swaymsg", "-t", "get_tree", "-r"]).stdout)
+        nodes = [tree]
+        while nodes:
+            node = nodes.pop()
+            if matches(node):
+                r, w = node["rect"], node["window_rect"]
+                return (r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"])
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        return None
+
+
+class SwayGame:
+    """The program on sway, natively (x11=False) or through Xwayland, its
+    first screen up. Only the first wtype run reaches the program (SDL 2.26
+    ignores the virtual keyboards that come after it), so a scenario types
+    all its keys in one run, with pauses in which it looks at the screen."""
+
+    def __init__(self, sway, binary, x11=False):
+        self.sway = sway
+        env = dict(sway.env)
+        if x11:
+            env.pop("WAYLAND_DISPLAY")
+            env["DISPLAY"] = sway.xwayland_display()
+            self.matches = lambda node: (node.get("window_properties") or {}).get("class") == APP_ID
+        else:
+            self.matches = lambda node: node.get("app_id") == APP_ID
+        while True:
+            before = int(time.time())
+            self.process = subprocess.Popen(as_player(["env", *("%s=%s" % kv for kv in env.items()), binary]),
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            wait_until(lambda: sway.view(self.matches) is not None, what="the window in sway's tree")
+            wait_until(lambda: self.cursor_at(1), what="the first screen")
+            if int(time.time()) == before:
+                break
+            self.stop()  # seeded in one of two seconds: start again to know which
+        self.stimuli = stimuli_for_seed(before, 1000)
+        self.typist = None
+
+    def picture(self):
+        """The drawing area: the top-left 800 x 600 of the window's content."""
+        x, y, _, _ = self.sway.view(self.matches)
+        return self.sway.screen().crop((x, y, x + 800, y + 600))
+
+    def cursor_at(self, item, picture=None):
+        picture = picture or self.picture()
+        x, y = CURSOR[item]
+        outline = [(x + i, y) for i in range(11)] + [(x + i, y + 10) for i in range(11)]
+        outline += [(x, y + i) for i in range(1, 10)] + [(x + 10, y + i) for i in range(1, 10)]
+        return all(picture.getpixel(p) == CYAN for p in outline)
+
+    def lost(self, picture=None):
+        """ "Ai pierdut." above the menu, the cursor beside "1.Start"."""
+        picture = picture or self.picture()
+        title = picture.crop((300, 75, 501, 107)).getdata()
+        return sum(p == (0, 128, 128) for p in title) > 50 and self.cursor_at(1, picture)
+
+    def type(self, *steps):
+        """Types the steps in one wtype run, in the background: a string is
+        typed as it stands, a number pauses that many milliseconds. The run
+        begins with a second's pause: SDL 2.26 on Wayland crashes (in
+        libxkbcommon) when a key comes right after a new keyboard's keymap,
+        which a player's keyboard never sends that way."""
+        command = ["wtype", "-s", "1000"]
+        for step in steps:
+            command += ["-s", str(step)] if isinstance(step, int) else [step]
+        self.typist = subprocess.Popen(as_player(["env", *("%s=%s" % kv for kv in self.sway.env.items()), *command]),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def exit_status(self, timeout=5.0):
+        return self.process.wait(timeout=timeout)
+
+    def stop(self):
+        """Ends the program and the typist; fails if the program wrote
+        anything to standard error."""
+        for process in (self.process, getattr(self, "typist", None)):
+            if process and process.poll() is None:
+                process.kill()
+                process.wait()
+        errors = self.process.stderr.read().decode(errors="replace")
+        self.process.stderr.close()
+        if errors:
+            raise AssertionError("the program wrote to standard error:\n" + errors)
