@@ -41,8 +41,14 @@ class Sway:
         self.env = {"PATH": os.environ["PATH"], "HOME": self.folder, "XDG_RUNTIME_DIR": self.folder,
                     "LANG": "C.UTF-8", "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
                     "WLR_RENDERER": "pixman"}
-        # A sanitizer build's options reach the program too.
+        # A sanitizer build's options reach the program too, but for the leak
+        # check at its end: that stops the program's threads with ptrace,
+        # which a program started under another user does not allow, and it
+        # would wait for ever.
         self.env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
+        if "ASAN_OPTIONS" in self.env and os.geteuid() == 0:
+            self.env["ASAN_OPTIONS"] += ":detect_leaks=0"
+            self.env.pop("LSAN_OPTIONS", None)
         self.process = subprocess.Popen(as_player(["env", *("%s=%s" % kv for kv in self.env.items()),
                                                    "sway", "-c", config]),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -63,13 +69,16 @@ class Sway:
         return names[0] if names else None
 
     def xwayland_display(self):
-        """The X display that sway's Xwayland serves, once it does."""
-        result = self.run(["swaymsg", "exec", "printenv DISPLAY > %s/display" % self.folder], check=False)
+        """The X display that sway's Xwayland serves, once sway says; until
+        then None, and sway is asked again (the answer is written whole)."""
         path = os.path.join(self.folder, "display")
-        if result.returncode != 0 or not os.path.exists(path):
-            return None
-        with open(path) as f:
-            name = f.read().strip()
+        name = ""
+        if os.path.exists(path):
+            with open(path) as f:
+                name = f.read().strip()
+        if not name:
+            self.run(["swaymsg", "exec", "printenv DISPLAY > {0}/display.new && mv {0}/display.new {0}/display"
+                      .format(self.folder)], check=False)
         return name or None
 
     def run(self, command, check=True, **kwargs):
@@ -106,6 +115,9 @@ class SwayGame:
 
     def __init__(self, sway, binary, x11=False):
         self.sway = sway
+        # A copy in sway's folder, which the unprivileged user can reach
+        # wherever the build is.
+        binary = shutil.copy(binary, os.path.join(sway.folder, "zorvanta"))
         env = dict(sway.env)
         if x11:
             env.pop("WAYLAND_DISPLAY")

@@ -11,7 +11,7 @@ import os
 import subprocess
 import time
 
-from Xlib import X, XK, display, protocol
+from Xlib import X, XK, display, error, protocol
 from Xlib.ext import xtest
 
 BLACK = (0, 0, 0)
@@ -131,9 +131,16 @@ class XServer:
 
     def find_window(self, title):
         def walk(window):
-            for child in window.query_tree().children:
-                if child.get_wm_name() == title:
-                    return child
+            try:
+                children = window.query_tree().children
+            except error.BadWindow:  # gone meanwhile
+                return None
+            for child in children:
+                try:
+                    if child.get_wm_name() == title:
+                        return child
+                except error.BadWindow:
+                    continue
                 found = walk(child)
                 if found:
                     return found
