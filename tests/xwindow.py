@@ -269,8 +269,6 @@ class Game:
         while True:
             before = int(time.time())
             self.process = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-            wait_until(lambda: server.find_window("Windows BGI"), what="the window")
-            self.window = server.find_window("Windows BGI")
             wait_until(lambda: self.place_drawing_area() and server.cursor_at(1), what="the first screen")
             if int(time.time()) == before:
                 break
@@ -284,10 +282,15 @@ class Game:
         server.display.sync()
 
     def place_drawing_area(self):
-        """Where the window is now; true once it is known."""
+        """Finds the window and where it is now; true once both are known.
+        Looked up afresh each time: a window manager may move it, and a
+        program started again has a new one."""
+        self.window = self.server.find_window("Windows BGI")
+        if self.window is None:
+            return False
         try:
             place = self.window.translate_coords(self.server.display.screen().root, 0, 0)
-        except Exception:  # the window went away meanwhile
+        except error.BadWindow:  # the window went away meanwhile
             return False
         self.server.origin = (-place.x, -place.y)
         return True
