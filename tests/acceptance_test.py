@@ -13,6 +13,7 @@ import sys
 import tempfile
 import time
 import unittest
+from unittest import mock
 
 from PIL import Image
 from Xlib import X
@@ -542,16 +543,8 @@ class StartFailures(unittest.TestCase):
                 f.write(struct.pack(">H", 256) + field(socket.gethostname().encode()) + field(b"") +
                         field(b"MIT-MAGIC-COOKIE-1") + field(os.urandom(16)))
             open(none, "w").close()
-            saved = os.environ.get("XAUTHORITY")
-            os.environ["XAUTHORITY"] = cookies
-            try:
-                with XServer(arguments=["-auth", cookies]) as server:
-                    self.assertIn("display", self.run_without(dict(server.environment(), XAUTHORITY=none)))
-            finally:
-                if saved is None:
-                    os.environ.pop("XAUTHORITY")
-                else:
-                    os.environ["XAUTHORITY"] = saved
+            with mock.patch.dict(os.environ, XAUTHORITY=cookies), XServer(arguments=["-auth", cookies]) as server:
+                self.assertIn("display", self.run_without(dict(server.environment(), XAUTHORITY=none)))
 
     def test_wayland_without_a_runtime_folder(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "XDG_RUNTIME_DIR")}

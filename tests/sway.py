@@ -19,11 +19,13 @@ from xwindow import CURSOR, CYAN, stimuli_for_seed, wait_until
 APP_ID = "org.zorvanta.Zorvanta"
 
 
-def as_player(command):
-    """The command as the unprivileged user when the suite runs as root."""
+def as_player(env, command):
+    """The command in exactly that environment, as the unprivileged user
+    when the suite runs as root."""
     # setpriv executes the command itself: stopping it stops the command.
     drop = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"]
-    return drop + list(command) if os.geteuid() == 0 else list(command)
+    command = ["env", "-i", *("%s=%s" % kv for kv in env.items()), *command]
+    return drop + command if os.geteuid() == 0 else command
 
 
 class Sway:
@@ -49,8 +51,7 @@ class Sway:
         if "ASAN_OPTIONS" in self.env and os.geteuid() == 0:
             self.env["ASAN_OPTIONS"] += ":detect_leaks=0"
             self.env.pop("LSAN_OPTIONS", None)
-        self.process = subprocess.Popen(as_player(["env", *("%s=%s" % kv for kv in self.env.items()),
-                                                   "sway", "-c", config]),
+        self.process = subprocess.Popen(as_player(self.env, ["sway", "-c", config]),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(lambda: self.socket() is not None, what="sway's socket")
         self.env["WAYLAND_DISPLAY"] = self.socket()
@@ -82,7 +83,7 @@ class Sway:
         return name or None
 
     def run(self, command, check=True, **kwargs):
-        return subprocess.run(as_player(["env", *("%s=%s" % kv for kv in self.env.items()), *command]),
+        return subprocess.run(as_player(self.env, command),
                               check=check, capture_output=True, **kwargs)
 
     def screen(self):
@@ -127,7 +128,7 @@ class SwayGame:
             self.matches = lambda node: node.get("app_id") == APP_ID
         while True:
             before = int(time.time())
-            self.process = subprocess.Popen(as_player(["env", *("%s=%s" % kv for kv in env.items()), binary]),
+            self.process = subprocess.Popen(as_player(env, [binary]),
                                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             wait_until(lambda: sway.view(self.matches) is not None, what="the window in sway's tree")
             wait_until(lambda: self.cursor_at(1), what="the first screen")
@@ -164,7 +165,7 @@ class SwayGame:
         command = ["wtype", "-s", "1000"]
         for step in steps:
             command += ["-s", str(step)] if isinstance(step, int) else [step]
-        self.typist = subprocess.Popen(as_player(["env", *("%s=%s" % kv for kv in self.sway.env.items()), *command]),
+        self.typist = subprocess.Popen(as_player(self.sway.env, command),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def exit_status(self, timeout=5.0):

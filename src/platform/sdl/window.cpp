@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -24,6 +23,7 @@
 
 #include "backend.h"
 #include "canvas.h"
+#include "end_at_once.h"
 #include "identity.h"
 #include "key_events.h"
 #include "waker.h"
@@ -39,11 +39,7 @@ std::unique_ptr<waker> window_waker;
 std::atomic<waker*> chosen_waker{nullptr};
 
 // The user closed the window: end here, whatever the game thread is doing.
-// No destructors and no SDL_Quit, since the game thread still runs.
-[[noreturn]] void end_on_close() {
-    std::fflush(nullptr);
-    _exit(0);
-}
+[[noreturn]] void end_on_close() { end_at_once(0); }
 
 void wake_window() {
     if (waker* w = chosen_waker.load()) w->wake();
@@ -83,7 +79,7 @@ void present_whole_picture(SDL_Window* window, SDL_Surface* source) {
     if (!target) return;
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     std::lock_guard<std::mutex> guard(canvas::lock());
-    canvas::boxes_to_copy(canvas::copy::everything);
+    canvas::boxes_to_copy(canvas::copy::everything);  // the pending changes are in this copy
     SDL_BlitSurface(source, nullptr, target, nullptr);
     SDL_UpdateWindowSurface(window);
 }
@@ -175,9 +171,7 @@ void give_window_icon(SDL_Window* window) {
 // The window thread found it cannot show the game: end the process from
 // here, since the game thread is already drawing.
 [[noreturn]] void fail_in_window(const char* cause) {
-    std::fprintf(stderr, "zorvanta: %s: %s\n", cause, SDL_GetError());
-    std::fflush(nullptr);
-    _exit(1);
+    end_at_once(1, (std::string(cause) + ": " + SDL_GetError()).c_str());
 }
 
 // SDL writing straight into the X window's pixels is the quickest way, where

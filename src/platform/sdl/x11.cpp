@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <string>
 
+#include "end_at_once.h"
 #include "waker.h"
 
 namespace {
@@ -54,18 +54,12 @@ private:
     int wake_fd_;
 };
 
-[[noreturn]] void end_with(const char* cause, const char* detail) {
-    std::fprintf(stderr, "zorvanta: %s%s\n", cause, detail);
-    _exit(1);
-}
-
-int on_connection_lost(Display*) { end_with("the connection to the display was lost", ""); }
+int on_connection_lost(Display*) { end_at_once(1, "the connection to the display was lost"); }
 
 int on_x_error(Display* display, XErrorEvent* error) {
-    char text[160] = " (";
-    XGetErrorText(display, error->error_code, text + 2, sizeof text - 3);
-    std::strcat(text, ")");
-    end_with("the display refused the window's request", text);
+    char text[160];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    end_at_once(1, (std::string("the display refused the window's request (") + text + ")").c_str());
 }
 
 }  // namespace
