@@ -53,10 +53,10 @@ class Sway:
             self.env.pop("LSAN_OPTIONS", None)
         self.process = subprocess.Popen(as_player(self.env, ["sway", "-c", config]),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(lambda: self.socket() is not None, what="sway's socket")
-        self.env["WAYLAND_DISPLAY"] = self.socket()
-        self.env["SWAYSOCK"] = next(os.path.join(self.folder, n) for n in os.listdir(self.folder)
-                                    if n.startswith("sway-ipc"))
+        # sway makes the Wayland socket first and its own IPC socket a moment later.
+        wait_until(lambda: self.socket("wayland-") and self.socket("sway-ipc"), what="sway's sockets")
+        self.env["WAYLAND_DISPLAY"] = self.socket("wayland-")
+        self.env["SWAYSOCK"] = os.path.join(self.folder, self.socket("sway-ipc"))
         wait_until(lambda: self.xwayland_display() is not None, what="Xwayland")
         return self
 
@@ -65,8 +65,9 @@ class Sway:
         self.process.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def socket(self):
-        names = [n for n in os.listdir(self.folder) if n.startswith("wayland-") and not n.endswith(".lock")]
+    def socket(self, prefix):
+        """The name of the socket in sway's folder that begins with prefix, or None."""
+        names = [n for n in os.listdir(self.folder) if n.startswith(prefix) and not n.endswith(".lock")]
         return names[0] if names else None
 
     def xwayland_display(self):
