@@ -16,7 +16,7 @@ import unittest
 from unittest import mock
 
 from PIL import Image
-from Xlib import X
+from Xlib import X, display, error
 
 from sway import Sway, SwayGame
 from xwindow import (BLACK, CURSOR, CYAN, GREEN, RED, STIMULUS_AREA, WHITE, YELLOW, Game, XServer,
@@ -41,14 +41,22 @@ class Scenario(unittest.TestCase):
     window_manager = None
 
     def setUp(self):
-        self.server = XServer().__enter__()
-        self.addCleanup(self.server.__exit__)
+        self.server = self.open_server()
         if self.window_manager:
             self.start_window_manager()
         self.prepare_keyboard()
-        self.game = Game(self.server, BINARY)
+        self.game = self.start_game()
         self.addCleanup(self.game.stop)
         self.s = self.server
+
+    def open_server(self):
+        """A server of the scenario's own."""
+        server = XServer().__enter__()
+        self.addCleanup(server.__exit__)
+        return server
+
+    def start_game(self):
+        return Game(self.server, BINARY)
 
     def start_window_manager(self):
         manager = subprocess.Popen(self.window_manager(), env=self.server.environment(),
@@ -492,6 +500,45 @@ class LostDisplay(Scenario):
         self.assert_ends_with_one_line()
 
 
+class SilentSessionBus(unittest.TestCase):
+    """A session bus that takes the connection and never answers (libdbus
+    would wait for it for ever): the game starts all the same, within a
+    moment, and says nothing about it."""
+
+    def test_first_screen_and_keys(self):
+        with XServer() as s, tempfile.TemporaryDirectory() as folder:
+            bus = socket.socket(socket.AF_UNIX)
+            self.addCleanup(bus.close)
+            bus.bind(os.path.join(folder, "bus"))
+            bus.listen(8)
+            game = Game(s, BINARY, extra_env={"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(folder, "bus")})
+            try:
+                s.keys("s")
+                wait_until(lambda: s.cursor_at(2), what="the cursor moved")
+                s.request_close(game.window)
+                self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
+            finally:
+                game.stop()
+
+
+class UnwritableFontCache(unittest.TestCase):
+    """No folder to keep fontconfig's cache in (a read-only home): the game
+    starts, and fontconfig's complaint stays off standard error."""
+
+    def test_first_screen_and_nothing_on_standard_error(self):
+        with XServer() as s, tempfile.NamedTemporaryFile("w", suffix=".conf") as config:
+            config.write('<?xml version="1.0"?><fontconfig><dir>/usr/share/fonts/truetype/liberation</dir>'
+                         '<cachedir>/proc/zorvanta-no-cache</cachedir></fontconfig>')
+            config.flush()
+            game = Game(s, BINARY, extra_env={"FONTCONFIG_FILE": config.name})
+            try:
+                self.assertGreater(s.count(RED, 270, 70, 530, 105), 500)
+                s.request_close(game.window)
+                self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
+            finally:
+                game.stop()
+
+
 class ColourDepths(unittest.TestCase):
     """Displays of 16 and 30 bits show the game and take its keys."""
 
@@ -545,6 +592,21 @@ class StartFailures(unittest.TestCase):
             open(none, "w").close()
             with mock.patch.dict(os.environ, XAUTHORITY=cookies), XServer(arguments=["-auth", cookies]) as server:
                 self.assertIn("display", self.run_without(dict(server.environment(), XAUTHORITY=none)))
+
+    def test_display_with_no_room_for_another_client(self):
+        with XServer(arguments=["-maxclients", "64"]) as server:
+            clients = []
+            try:
+                while True:
+                    clients.append(display.Display(server.environment()["DISPLAY"]))
+            except (error.DisplayConnectionError, ConnectionResetError):
+                pass
+            self.assertGreater(len(clients), 50)
+            try:
+                self.assertIn("display", self.run_without(server.environment()))
+            finally:
+                for client in clients:
+                    client.close()
 
     def test_wayland_without_a_runtime_folder(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "XDG_RUNTIME_DIR")}

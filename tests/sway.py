@@ -135,7 +135,10 @@ class SwayGame:
             wait_until(lambda: self.cursor_at(1), what="the first screen")
             if int(time.time()) == before:
                 break
-            self.stop()  # seeded in one of two seconds: start again to know which
+            # Seeded in one of two seconds: start again, at the beginning of
+            # a second, to know which.
+            self.stop()
+            time.sleep(1 - time.time() % 1)
         self.stimuli = stimuli_for_seed(before, 1000)
         self.typist = None
 

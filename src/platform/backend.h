@@ -11,12 +11,14 @@
 //   backend::open_window(...)
 //   text::open_face()          the core: on failure backend::close_window()
 //
-// A failure prints one line "zorvanta: <cause>" on standard error and
-// ends the program with backend::end_program(1).
+// A failure prints one line "zorvanta: <cause>" on standard error, is shown
+// with backend::show_failure, and ends the program with
+// backend::end_program(1) (core/failure.h).
 //
-// Backends: sdl/ (an SDL2 window on a thread of its own; on X11 its waker
-// in sdl/waker_x11.cpp) and headless/ (no window, for tests). Each is one
-// library, zv_backend_<name>; a program links exactly one.
+// Backends: sdl/ (an SDL2 window on a thread of its own; what differs
+// between Linux and Windows is in sdl/desktop.h) and headless/ (no window,
+// for tests). Each is one library, zv_backend_<name>; a program links
+// exactly one.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +53,12 @@ std::int32_t clock_ms();
 
 // The next value of the C runtime's random generator (never negative).
 int random();
+
+// Shows why the program cannot go on where the user sees it, when a
+// program has no console to print to (Windows: a message box, which
+// returns once the user has seen it). The line is on standard error
+// already.
+void show_failure(const char* line);
 
 // Ends the program with the status: the window is already closed.
 [[noreturn]] void end_program(int status);

@@ -1,20 +1,27 @@
 // face_file.h - where the text face's file is.
 //
 // face_file_fontconfig.cpp asks fontconfig, which knows the fonts of the
-// system wherever it runs; a system that keeps the face elsewhere brings a
-// file of its own.
+// system wherever it runs; on Windows the face's file comes with the
+// program, beside it (face_file_beside_program.cpp).
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace text {
 
 struct face_file {
     std::string path;  // empty when no accepted face was found
     int index = 0;     // the face within the file
+    // The file read whole, where FreeType cannot open it by its name
+    // (Windows: a folder named outside the ANSI code page); else empty.
+    std::vector<unsigned char> contents;
 };
 
 // Liberation Serif, or another face drawn to Times New Roman's metrics.
 face_file find_face_file();
+
+// What find_face_file looks for, as a failure names it.
+const char* face_looked_for();
 
 }  // namespace text

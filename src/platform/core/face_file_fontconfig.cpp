@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "face_file.h"
+#include "quiet_stderr.h"
 
 namespace text {
 namespace {
@@ -19,7 +20,12 @@ bool accepted(const FcChar8* family) {
 
 }  // namespace
 
+const char* face_looked_for() { return "Liberation Serif (or Times New Roman)"; }
+
+// Fontconfig prints its own warnings (a home it cannot write its cache
+// in): a missing face is the one line the caller prints.
 face_file find_face_file() {
+    const quiet_stderr quiet;
     face_file found;
     if (!FcInit()) return found;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Serif:style=Regular"));

@@ -1,20 +1,19 @@
 // Opening the window: the same steps, in the same order, whatever the
 // backend (backend.h).
-#include <cstdio>
 #include <string>
 
 #include "backend.h"
 #include "canvas.h"
+#include "failure.h"
 #include "graphics.h"
 #include "keys.h"
 #include "text.h"
 
 namespace {
 
-// The one line a failed start-up prints, and its status.
+// A failed start-up: its cause told as every failure is, and status 1.
 [[noreturn]] void fail_to_start(const std::string& cause) {
-    std::fprintf(stderr, "zorvanta: %s\n", cause.c_str());
-    std::fflush(stderr);
+    report_failure(cause.c_str());
     backend::end_program(1);
 }
 

@@ -1,7 +1,10 @@
-// The C runtime's services, as the game calls them, on every backend.
+// The C runtime's services, as the game calls them, on every backend, and
+// the report of a failure.
 #include <charconv>
+#include <cstdio>
 
 #include "backend.h"
+#include "failure.h"
 #include "graphics.h"
 
 namespace runtime {
@@ -27,3 +30,17 @@ char* itoa(int value, char* text, std::size_t size, int radix) {
 }
 
 }  // namespace runtime
+
+void report_failure(const char* line) {
+    {
+        const std::lock_guard<std::mutex> hold(stderr_lock());
+        std::fprintf(stderr, "zorvanta: %s\n", line);
+        std::fflush(stderr);
+    }
+    backend::show_failure(line);
+}
+
+std::mutex& stderr_lock() {
+    static std::mutex lock;
+    return lock;
+}

@@ -99,11 +99,16 @@ int round_16_16(long value) { return static_cast<int>((value + 0x8000) >> 16); }
 
 std::string open_face() {
     if (face) return {};
-    const face_file file = find_face_file();
-    if (file.path.empty()) return "no usable font: Liberation Serif (or Times New Roman) not found";
+    static face_file file;  // a face read into memory lives there
+    file = find_face_file();
+    if (file.path.empty()) return std::string("no usable font: ") + face_looked_for() + " not found";
     if (FT_Init_FreeType(&library) != 0) return "no usable font: FreeType did not start";
-    if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0 || !FT_IS_SCALABLE(face) ||
-        !FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) {
+    const FT_Error opened =
+        file.contents.empty()
+            ? FT_New_Face(library, file.path.c_str(), file.index, &face)
+            : FT_New_Memory_Face(library, file.contents.data(), static_cast<FT_Long>(file.contents.size()),
+                                 file.index, &face);
+    if (opened != 0 || !FT_IS_SCALABLE(face) || !FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) {
         if (face) FT_Done_Face(face);
         face = nullptr;
         return "no usable font: cannot load " + file.path;

@@ -40,6 +40,9 @@ int random() {
     return value;
 }
 
+// The tests read standard error.
+void show_failure(const char*) {}
+
 void end_program(int status) { throw headless::program_exit{status}; }
 
 }  // namespace backend

@@ -18,6 +18,3 @@ public:
 // SDL's own wait, woken by an event pushed into SDL's queue: works on every
 // video driver. After SDL's video has opened.
 std::unique_ptr<waker> make_sdl_waker();
-
-// The quicker way on X11 (x11.cpp), or null when the window is not on X11.
-std::unique_ptr<waker> make_x11_waker(SDL_Window* window);

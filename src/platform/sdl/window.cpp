@@ -5,12 +5,9 @@
 // keys go into the key queue straight from SDL's event filter. The thread
 // copies what the canvas says changed into the window surface (no GPU
 // renderer: the X11 framebuffer path is the quickest here). Closing the
-// window ends the process at once with status 0.
+// window ends the process at once with status 0. What differs between
+// systems is in desktop.h.
 #include <SDL.h>
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,11 +20,11 @@
 
 #include "backend.h"
 #include "canvas.h"
+#include "desktop.h"
 #include "end_at_once.h"
 #include "identity.h"
 #include "key_events.h"
 #include "waker.h"
-#include "x11.h"
 
 namespace {
 
@@ -84,21 +81,6 @@ void present_whole_picture(SDL_Window* window, SDL_Surface* source) {
     SDL_UpdateWindowSurface(window);
 }
 
-// The window surface is fresh shared memory: mapping all of its pages in
-// one call costs a fraction of a fault for each page at the first full copy.
-void map_surface_pages(SDL_Window* window) {
-#ifdef MADV_POPULATE_WRITE
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) return;
-    const long page = sysconf(_SC_PAGESIZE);
-    const auto start = reinterpret_cast<std::uintptr_t>(surface->pixels) & ~static_cast<std::uintptr_t>(page - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(surface->pixels) + std::size_t(surface->pitch) * surface->h;
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-#else
-    (void)window;
-#endif
-}
-
 // Exposed parts of the window show its background until they are copied
 // again.
 void handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_Surface* source,
@@ -111,50 +93,6 @@ void handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_S
         case SDL_WINDOWEVENT_RESTORED: present(window, source, on_exposure); break;
         default: break;
     }
-}
-
-// Only a real display will do: without one SDL would fall back to its
-// offscreen driver and the game would run unseen. SDL_VIDEODRIVER, when
-// the user sets it, still wins over this default.
-void choose_display_driver() {
-    const bool x11 = std::getenv("DISPLAY") != nullptr;
-    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland && !x11 ? "wayland" : x11 && wayland ? "x11,wayland" : "x11",
-                            SDL_HINT_DEFAULT);
-}
-
-// While SDL connects to the display, what the libraries beneath it would
-// print on their own (Xlib's "Authorization required", libwayland's
-// complaints) goes nowhere: a failure is the one line the caller prints.
-class quiet_stderr {
-public:
-    quiet_stderr() : saved_(dup(STDERR_FILENO)) {
-        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (nowhere >= 0) {
-            dup2(nowhere, STDERR_FILENO);
-            close(nowhere);
-        }
-    }
-    ~quiet_stderr() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-
-private:
-    int saved_;
-};
-
-// With no session bus named, libdbus would try to launch one (dbus-launch)
-// for SDL's input-method support, which needs a session bus to work at all.
-// A game starts no daemons: say there is none.
-void refuse_bus_autolaunch() { setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0); }
-
-// Docks, task switchers and window lists match the window to the desktop
-// entry by its class (X11) or app id (Wayland), which SDL takes from these.
-void name_the_window_class() {
-    setenv("SDL_VIDEO_X11_WMCLASS", identity::app_id, 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", identity::app_id, 0);
 }
 
 // The icon beside the caption and in the task switcher (_NET_WM_ICON on
@@ -174,21 +112,15 @@ void give_window_icon(SDL_Window* window) {
     end_at_once(1, (std::string(cause) + ": " + SDL_GetError()).c_str());
 }
 
-// SDL writing straight into the X window's pixels is the quickest way, where
-// it knows their layout (16, 24 and 32 bits); elsewhere (Wayland, 30-bit
-// X11) SDL shows its window surface through a texture. Before the surface
-// is first asked for.
+// Where SDL cannot write into the window's own pixels, it shows its window
+// surface through a texture. Before the surface is first asked for.
 void choose_window_surface(SDL_Window* window) {
-    const Uint32 layout = SDL_PIXELLAYOUT(SDL_GetWindowPixelFormat(window));
-    const bool direct = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 &&
-                        (layout == SDL_PACKEDLAYOUT_8888 || layout == SDL_PACKEDLAYOUT_565 ||
-                         layout == SDL_PACKEDLAYOUT_1555);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, direct ? "0" : "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, desktop::draw_directly(window) ? "0" : "1");
 }
 
 // The window thread's whole life: open the window, present, take events.
 void run_window(std::string title, int left, int top) {
-    pthread_setname_np(pthread_self(), "zorvanta-window");  // for ps, top and the benchmark
+    desktop::name_window_thread();
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), left, top, canvas::width, canvas::height, SDL_WINDOW_HIDDEN);
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -200,15 +132,15 @@ void run_window(std::string title, int left, int top) {
     give_window_icon(window);
     // Where the window comes up black, as the canvas starts, the first copy
     // holds only what has been drawn; elsewhere it holds everything.
-    const bool black_background = x11::use_black_background(window);
-    window_waker = make_x11_waker(window);
+    const bool black_background = desktop::use_black_background(window);
+    window_waker = desktop::make_waker(window);
     if (!window_waker) window_waker = make_sdl_waker();
     chosen_waker = window_waker.get();
     canvas::set_change_listener(wake_window);
     SDL_ShowWindow(window);
     SDL_SetEventFilter(sdl_keys::take_keys, nullptr);
     SDL_StartTextInput();
-    map_surface_pages(window);
+    desktop::map_surface_pages(window);
     const canvas::copy on_exposure = black_background ? canvas::copy::changes_and_not_black : canvas::copy::everything;
     present(window, source, black_background ? canvas::copy::changes : canvas::copy::everything);
 
@@ -241,17 +173,11 @@ namespace backend {
 // it reads the input method's compose table through stdio, which takes a
 // lock for every character once the process has a second thread.
 std::string open_display() {
-    refuse_bus_autolaunch();
-    name_the_window_class();
+    desktop::prepare_display();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    choose_display_driver();
-    int opened;
-    {
-        const quiet_stderr quiet;
-        opened = SDL_Init(SDL_INIT_VIDEO);
-    }
-    if (opened != 0) return std::string("no display to open the window on (") + SDL_GetError() + ")";
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) x11::end_when_display_lost();
+    if (desktop::open_video_quietly() != 0)
+        return std::string("no display to open the window on (") + SDL_GetError() + ")";
+    desktop::watch_display();
     return {};
 }
 
@@ -277,6 +203,8 @@ std::int32_t clock_ms() {
 }
 
 int random() { return std::rand(); }
+
+void show_failure(const char* line) { desktop::show_failure(line); }
 
 void end_program(int status) { std::exit(status); }
 

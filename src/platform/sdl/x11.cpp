@@ -78,12 +78,12 @@ void end_when_display_lost() {
     XSetErrorHandler(on_x_error);
 }
 
-}  // namespace x11
-
-std::unique_ptr<waker> make_x11_waker(SDL_Window* window) {
+std::unique_ptr<waker> make_waker(SDL_Window* window) {
     const x11_window w = x11_window_of(window);
     if (!w.display) return nullptr;
     const int wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake_fd < 0) return nullptr;
     return std::make_unique<x11_waker>(ConnectionNumber(w.display), wake_fd);
 }
+
+}  // namespace x11

@@ -1,0 +1,52 @@
+// desktop.h - what the SDL window does differently on each system.
+//
+// window.cpp is the same everywhere; each system's file gives these:
+// desktop_linux.cpp (X11 and Wayland, with x11.cpp and session_bus.cpp)
+// and desktop_windows.cpp.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "waker.h"
+
+namespace desktop {
+
+// Before SDL's video opens, on the only thread: settings SDL takes from
+// the environment or its hints.
+void prepare_display();
+
+// SDL_Init(SDL_INIT_VIDEO), with whatever the libraries beneath SDL would
+// print on their own kept off standard error (a failure is the one line
+// the caller prints). Returns SDL_Init's result.
+int open_video_quietly();
+
+// After SDL's video has opened: a lost display ends the program with one
+// line and status 1.
+void watch_display();
+
+// On the window thread, first: its name, for ps, top and the benchmark.
+void name_window_thread();
+
+// Gives the window a black background, so that it comes up black, as the
+// canvas starts, and its exposed parts come back black. Returns whether
+// it could.
+bool use_black_background(SDL_Window* window);
+
+// A quicker waker than SDL's for this window, or null.
+std::unique_ptr<waker> make_waker(SDL_Window* window);
+
+// Whether SDL should write straight into the window's own pixels, rather
+// than show its window surface through a texture. Before the surface is
+// first asked for.
+bool draw_directly(SDL_Window* window);
+
+// Maps the window surface's pages ahead of the first copy, where that pays.
+void map_surface_pages(SDL_Window* window);
+
+// Shows a failure's line where the user sees it, when standard error is
+// not enough (no console): after the line is on standard error.
+void show_failure(const char* line);
+
+}  // namespace desktop

@@ -1,0 +1,92 @@
+// The SDL window on Linux: X11 (with its quicker waker and its handlers for
+// a lost display) or Wayland.
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "desktop.h"
+#include "identity.h"
+#include "quiet_stderr.h"
+#include "session_bus.h"
+#include "x11.h"
+
+namespace desktop {
+namespace {
+
+bool on_x11() { return std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0; }
+
+// Only a real display will do: without one SDL would fall back to its
+// offscreen driver and the game would run unseen. SDL_VIDEODRIVER, when
+// the user sets it, still wins over this default.
+void choose_display_driver() {
+    const bool x11 = std::getenv("DISPLAY") != nullptr;
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland && !x11 ? "wayland" : x11 && wayland ? "x11,wayland" : "x11",
+                            SDL_HINT_DEFAULT);
+}
+
+// Docks, task switchers and window lists match the window to the desktop
+// entry by its class (X11) or app id (Wayland), which SDL takes from these.
+void name_the_window_class() {
+    setenv("SDL_VIDEO_X11_WMCLASS", identity::app_id, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", identity::app_id, 0);
+}
+
+}  // namespace
+
+void prepare_display() {
+    session_bus::keep_sdl_off_a_silent_bus();
+    name_the_window_class();
+    choose_display_driver();
+}
+
+// What the libraries beneath SDL print on their own (Xlib's "Authorization
+// required", libwayland's complaints) goes nowhere.
+int open_video_quietly() {
+    const quiet_stderr quiet;
+    return SDL_Init(SDL_INIT_VIDEO);
+}
+
+void watch_display() {
+    if (on_x11()) x11::end_when_display_lost();
+}
+
+void name_window_thread() { pthread_setname_np(pthread_self(), "zorvanta-window"); }
+
+bool use_black_background(SDL_Window* window) { return x11::use_black_background(window); }
+
+std::unique_ptr<waker> make_waker(SDL_Window* window) { return x11::make_waker(window); }
+
+// SDL writing straight into the X window's pixels is the quickest way, where
+// it knows their layout (16, 24 and 32 bits); elsewhere (Wayland, 30-bit
+// X11) it shows its window surface through a texture.
+bool draw_directly(SDL_Window* window) {
+    const Uint32 layout = SDL_PIXELLAYOUT(SDL_GetWindowPixelFormat(window));
+    return on_x11() && (layout == SDL_PACKEDLAYOUT_8888 || layout == SDL_PACKEDLAYOUT_565 ||
+                        layout == SDL_PACKEDLAYOUT_1555);
+}
+
+// The window surface is fresh shared memory: mapping all of its pages in
+// one call costs a fraction of a fault for each page at the first full copy.
+void map_surface_pages(SDL_Window* window) {
+#ifdef MADV_POPULATE_WRITE
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    const long page = sysconf(_SC_PAGESIZE);
+    const auto start = reinterpret_cast<std::uintptr_t>(surface->pixels) & ~static_cast<std::uintptr_t>(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(surface->pixels) + std::size_t(surface->pitch) * surface->h;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)window;
+#endif
+}
+
+// A desktop program started from a launcher has its standard error in the
+// session's log, the place its users and packagers look.
+void show_failure(const char*) {}
+
+}  // namespace desktop
