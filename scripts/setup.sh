@@ -4,6 +4,8 @@
 #   scripts/setup.sh            to build and play (the default)
 #   scripts/setup.sh test       also to run the tests and the benchmark
 #   scripts/setup.sh package    also to build and check the Debian package
+#   scripts/setup.sh windows    also to build for Windows (with the tests:
+#                               to run that build under Wine)
 set -euo pipefail
 
 play=(
@@ -15,6 +17,10 @@ test=(
   xvfb xdotool x11-utils python3 python3-xlib python3-pil
   appstream desktop-file-utils
   openbox i3-wm sway xwayland wtype grim
+  wine64
+)
+windows=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
 )
 package=(
   dpkg-dev lintian appstream desktop-file-utils
@@ -25,8 +31,9 @@ for purpose in "$@"; do
   case "$purpose" in
     test) packages+=("${test[@]}") ;;
     package) packages+=("${package[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
     play) ;;
-    *) echo "setup.sh: no purpose '$purpose' (play, test, package)" >&2; exit 2 ;;
+    *) echo "setup.sh: no purpose '$purpose' (play, test, package, windows)" >&2; exit 2 ;;
   esac
 done
 

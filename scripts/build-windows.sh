@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds zorvanta for 64-bit Windows into build-windows/: zorvanta.exe
+# (static: it needs no DLL beyond Windows' own) with its font beside it,
+# and the zip, zorvanta-<version>-win64.zip. SDL2 and FreeType are built
+# from Debian's sources the first time and kept outside the checkout
+# (scripts/windows-dependencies.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh windows
+prefix="$(scripts/windows-dependencies.sh)"
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/windows/toolchain.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$prefix"
+cmake --build build-windows -j "$(nproc)"
+(cd build-windows && cpack)

@@ -1,0 +1,35 @@
+// The SDL window on Windows: SDL's own waker and GDI's window pixels.
+#include "desktop.h"
+
+namespace desktop {
+
+// The program's own main is the entry point, not SDL2main's.
+void prepare_display() { SDL_SetMainReady(); }
+
+// SDL's Windows driver prints nothing on its own.
+int open_video_quietly() { return SDL_Init(SDL_INIT_VIDEO); }
+
+// A window lost on Windows comes as SDL's close or quit event.
+void watch_display() {}
+
+// Thread names serve only debuggers on Windows.
+void name_window_thread() {}
+
+// SDL's window class paints no background of its own: nothing shows
+// through between copies.
+bool use_black_background(SDL_Window*) { return false; }
+
+std::unique_ptr<waker> make_waker(SDL_Window*) { return nullptr; }
+
+// A DIB section in the window's format: no texture, no GPU.
+bool draw_directly(SDL_Window*) { return true; }
+
+void map_surface_pages(SDL_Window*) {}
+
+// A program started from Explorer has no console: the line goes into a
+// message box too.
+void show_failure(const char* line) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "zorvanta", line, nullptr);
+}
+
+}  // namespace desktop
