@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test, in the three configurations of
-# CMakePresets.json: the whole suite in a plain build (build/), again under
-# AddressSanitizer with UndefinedBehaviorSanitizer (build-asan/), and the
-# unit and real-window tests under ThreadSanitizer (build-tsan/).
+# CMakePresets.json: the whole suite in a plain build (build/), with the
+# Windows build (build-windows/, scripts/build-windows.sh) under Wine, again
+# under AddressSanitizer with UndefinedBehaviorSanitizer (build-asan/), and
+# the unit and real-window tests under ThreadSanitizer (build-tsan/).
 #   scripts/test.sh           all three
 #   scripts/test.sh --quick   the plain build only
 set -euo pipefail
@@ -10,15 +11,19 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh test
 jobs=$(nproc)
 
-# run_preset NAME: configure, build and test with one preset.
+# run_preset NAME [CONFIGURE ARGUMENTS]: configure, build and test with one
+# preset.
 run_preset() {
   echo "== $1"
-  cmake --preset "$1"
+  cmake --preset "$@"
   cmake --build --preset "$1" -j "$jobs"
   ctest --preset "$1" -j "$jobs"
 }
 
-run_preset plain
+echo "== windows"
+scripts/build-windows.sh
+zip="$(ls -t "$PWD"/build-windows/zorvanta-*-win64.zip | head -n 1)"
+run_preset plain -DZORVANTA_WINDOWS_ZIP="$zip"
 [ "${1:-}" = "--quick" ] && exit 0
 
 # Sanitizer builds are several times slower: their presets give a closed

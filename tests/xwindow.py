@@ -9,6 +9,7 @@ draw: the stimuli come from the C runtime's rand, the same one as here.
 import ctypes
 import os
 import subprocess
+import tempfile
 import time
 
 from Xlib import X, XK, display, error, protocol
@@ -129,7 +130,9 @@ class XServer:
         """The cyan square beside the item, and no other square in cyan."""
         return all(self.square_is(*CURSOR[i], CYAN if i == item else BLACK) for i in CURSOR)
 
-    def find_window(self, title):
+    def find_window(self, title, shown=False):
+        """The first window with the title (and, when shown is true, mapped
+        and viewable), or None."""
         def walk(window):
             try:
                 children = window.query_tree().children
@@ -137,7 +140,8 @@ class XServer:
                 return None
             for child in children:
                 try:
-                    if child.get_wm_name() == title:
+                    if child.get_wm_name() == title and (
+                            not shown or child.get_attributes().map_state == X.IsViewable):
                         return child
                 except error.BadWindow:
                     continue
@@ -234,14 +238,31 @@ def wait_until(condition, timeout=10.0, what="condition"):
 _libc = ctypes.CDLL("libc.so.6")
 
 
-def stimuli_for_seed(seed, count):
-    """The stimuli the program draws after srand(seed): (box, digit, letter)."""
+def glibc_rand(seed):
+    """glibc's rand after srand(seed)."""
     _libc.srand(ctypes.c_uint(seed))
+    return _libc.rand
+
+
+def windows_rand(seed):
+    """The Windows C runtime's rand after srand(seed)."""
+    state = seed
+
+    def rand():
+        nonlocal state
+        state = (state * 214013 + 2531011) & 0xFFFFFFFF
+        return (state >> 16) & 0x7FFF
+    return rand
+
+
+def stimuli_for_seed(seed, count, generator=glibc_rand):
+    """The stimuli the program draws after srand(seed): (box, digit, letter)."""
+    rand = generator(seed)
     drawn = []
     for _ in range(count):
-        box = 1 + _libc.rand() % 2
-        digit = _libc.rand() % 10
-        letter = chr(ord("A") + _libc.rand() % 25)
+        box = 1 + rand() % 2
+        digit = rand() % 10
+        letter = chr(ord("A") + rand() % 25)
         drawn.append((box, digit, letter))
     return drawn
 
@@ -257,25 +278,33 @@ def wrong_answer(stimulus):
 
 
 class Game:
-    """The zorvanta binary on the X server, its first screen up and focused.
+    """The zorvanta program on the X server, its first screen up and focused.
+    command is the binary, or a list (a program under Wine); generator is
+    the C runtime's rand that the program seeds.
 
     drawn counts the stimuli drawn so far in the run (the generator is
     seeded once, so the count runs on from game to game); current is the
     stimulus on the board."""
 
-    def __init__(self, server, binary, extra_env=None):
+    def __init__(self, server, command, extra_env=None, generator=glibc_rand):
         self.server = server
         env = dict(server.environment(), **(extra_env or {}))
+        command = command if isinstance(command, list) else [command]
         while True:
             before = int(time.time())
-            self.process = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            # Standard error in a file: a process the program starts (Wine's
+            # desktop) may keep it open long after the program ends.
+            self.errors = tempfile.TemporaryFile()
+            self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=self.errors)
             wait_until(lambda: self.place_drawing_area() and server.cursor_at(1), what="the first screen")
             if int(time.time()) == before:
                 break
-            # Seeded in one of two seconds: start again to know which.
+            # Seeded in one of two seconds: start again, at the beginning
+            # of a second, to know which.
             self.stop()
             wait_until(lambda: not server.cursor_at(1), what="the window to go")
-        self.stimuli = stimuli_for_seed(before, 30000)
+            time.sleep(1 - time.time() % 1)
+        self.stimuli = stimuli_for_seed(before, 30000, generator)
         self.drawn = 0
         self.current = None
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
@@ -336,9 +365,13 @@ class Game:
         """The exit status and the lines on standard error, which stop then
         leaves alone."""
         status = self.process.wait(timeout=timeout)
-        lines = self.process.stderr.read().decode(errors="replace").splitlines()
-        self.process.stderr.close()
+        lines = self.error_text().splitlines()
+        self.errors.close()
         return status, lines
+
+    def error_text(self):
+        self.errors.seek(0)
+        return self.errors.read().decode(errors="replace")
 
     def stop(self):
         """Ends the program; fails if it wrote anything to standard error, such
@@ -346,8 +379,7 @@ class Game:
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait()
-        errors = "" if self.process.stderr.closed else self.process.stderr.read().decode(errors="replace")
-        self.process.stdout.close()
-        self.process.stderr.close()
+        errors = "" if self.errors.closed else self.error_text()
+        self.errors.close()
         if errors:
             raise AssertionError("the program wrote to standard error:\n" + errors)

@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""The Windows build under Wine: its zip unpacked into a folder of its own,
+zorvanta.exe started there by Wine in a private Xvfb, and the scenarios a
+player meets first, as on Linux: keys typed through the X server reach the
+program as Windows keyboard messages, its seed is the start-up second and
+its stimuli come from the Windows C runtime's rand.
+
+Usage: wine_test.py ZIP LINUX_BINARY WINEPREFIX [Scenario ...]
+"""
+import contextlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+from Xlib import X
+
+# The scenarios themselves, by their module's name only: unittest would
+# run every test class it finds here.
+import acceptance_test as linux
+from xwindow import Game, XServer, wait_until, windows_rand
+
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver64"
+ZIP = LINUX_BINARY = PREFIX = None
+SERVER = None  # the X server of every scenario here
+FOLDER = None  # where the zip is unpacked
+
+# What the zip holds, under its one top folder.
+PACKAGE_FILES = {"zorvanta.exe", "LiberationSerif-Regular.ttf", "LiberationSerif-LICENSE.txt",
+                 "SDL2-LICENSE.txt", "FreeType-LICENSE.txt", "README.txt"}
+
+
+def wine_environment():
+    """Wine on the suite's server, in the suite's own prefix, without the
+    .NET and browser add-ons it would offer to install, and without its
+    debug output."""
+    return dict(SERVER.environment(), WINEPREFIX=PREFIX, WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all")
+
+
+def setUpModule():
+    """One X server for all the scenarios, since Wine's desktop process
+    stays on the display it first met; Wine's server for the prefix started
+    afresh and kept to the end (a server that a program under test started
+    would hold that program's standard error open); the prefix made the
+    first time; the zip unpacked."""
+    global SERVER, FOLDER
+    SERVER = XServer().__enter__()
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run([WINESERVER, "-k"], env=wine_environment(), **quiet)
+    subprocess.run([WINESERVER, "-p"], env=wine_environment(), check=True, **quiet)
+    if not os.path.exists(os.path.join(PREFIX, "system.reg")):
+        subprocess.run([WINE, "wineboot", "--init"], env=wine_environment(), check=True, timeout=120, **quiet)
+    FOLDER = tempfile.mkdtemp()
+    with zipfile.ZipFile(ZIP) as z:
+        z.extractall(FOLDER)
+
+
+def tearDownModule():
+    subprocess.run([WINESERVER, "-k"], env=wine_environment())
+    SERVER.__exit__()
+    shutil.rmtree(FOLDER, ignore_errors=True)
+
+
+def unpacked(name):
+    top = os.listdir(FOLDER)[0]
+    return os.path.join(FOLDER, top, name)
+
+
+class Wine:
+    """The scenario with zorvanta.exe from the unpacked zip."""
+
+    def open_server(self):
+        return SERVER
+
+    def start_game(self):
+        return Game(self.server, [WINE, unpacked("zorvanta.exe")], extra_env=wine_environment(),
+                    generator=windows_rand)
+
+
+class WineFirstScreen(Wine, linux.Scenario):
+    test_title_items_hints_and_cursor = linux.FirstScreen.test_title_items_hints_and_cursor
+
+    def test_same_pixels_as_the_linux_build(self):
+        on_windows = self.s.image(0, 0, 799, 599)
+        with XServer() as server:
+            native = Game(server, LINUX_BINARY)
+            try:
+                self.assertEqual(server.image(0, 0, 799, 599), on_windows)
+            finally:
+                native.stop()
+
+
+class WineMenuKeys(Wine, linux.MenuKeys):
+    pass
+
+
+class WineInstructionsPage(Wine, linux.InstructionsPage):
+    pass
+
+
+class WineGamePlay(Wine, linux.GamePlay):
+    pass
+
+
+class WineLoss(Wine, linux.Loss):
+    pass
+
+
+class WineTypedKeys(Wine, linux.TypedKeys):
+    # Wine gives Windows key codes to the first few of the suite's added
+    # letter keys only and drops the rest: no keyboard of Windows has two
+    # hundred letter keys, so this one is for Linux alone.
+    test_latin_letters_are_no_program_keys = None
+
+
+class WineEndings(Wine, linux.Endings):
+    def test_alt_f4_ends_with_status_zero(self):
+        self.s.keys("alt+F4")
+        self.assertEqual(self.game.exit_status(timeout=linux.CLOSE_WITHIN), 0)
+
+
+class WinePackage(unittest.TestCase):
+    def test_zip_holds_the_program_its_face_licences_and_readme(self):
+        with zipfile.ZipFile(ZIP) as z:
+            names = [n for n in z.namelist() if not n.endswith("/")]
+        top = {n.split("/")[0] for n in names}
+        self.assertEqual(top, {os.path.basename(ZIP)[:-len(".zip")]})
+        self.assertEqual({n.split("/", 1)[1] for n in names}, PACKAGE_FILES)
+
+    def test_without_its_face_a_message_box_says_why_and_status_is_one(self):
+        server = SERVER
+        with contextlib.ExitStack() as stack:
+            alone = stack.enter_context(tempfile.TemporaryDirectory())
+            program = shutil.copy(unpacked("zorvanta.exe"), alone)
+            errors = stack.enter_context(tempfile.TemporaryFile())
+            process = subprocess.Popen([WINE, program], env=wine_environment(),
+                                       stdout=subprocess.DEVNULL, stderr=errors)
+            try:
+                wait_until(lambda: server.find_window("zorvanta", shown=True) is not None, what="the message box")
+                server.find_window("zorvanta", shown=True).set_input_focus(X.RevertToParent, X.CurrentTime)
+                server.display.sync()
+                self.assertIsNone(process.poll(), "ended before the message box was closed")
+                server.keys("Return")
+                self.assertEqual(process.wait(timeout=5), 1)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+            errors.seek(0)
+            lines = errors.read().decode(errors="replace").splitlines()
+            self.assertEqual(len(lines), 1, lines)
+            self.assertTrue(lines[0].startswith("zorvanta: no usable font: LiberationSerif-Regular.ttf"), lines)
+
+
+if __name__ == "__main__":
+    ZIP, LINUX_BINARY, PREFIX = (os.path.abspath(a) for a in sys.argv[1:4])
+    del sys.argv[1:4]
+    linux.BINARY = LINUX_BINARY
+    unittest.main()
