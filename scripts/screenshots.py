@@ -6,7 +6,12 @@ saves what the X server shows. Takes about 40 seconds: the time-out screen
 needs a whole game.
 
 Usage: scripts/screenshots.py [ZORVANTA_BINARY]   (default build/zorvanta)
+       scripts/screenshots.py --wine [ZIP]   docs/wine.png: the Windows zip's
+           program under Wine, in a game, framed by openbox (default: the
+           zip in build-windows/; the Wine prefix of build/tests/)
 """
+import glob
+import subprocess
 import os
 import sys
 import time
@@ -15,8 +20,10 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests"))
 
 from PIL import Image  # noqa: E402
+from Xlib import X  # noqa: E402
 
-from xwindow import CYAN, Game, XServer, right_answer, wait_until, wrong_answer  # noqa: E402
+from xwindow import CYAN, Game, XServer, right_answer, wait_until, windows_rand, wrong_answer  # noqa: E402
+import wine_test  # noqa: E402
 
 
 def save(server, name):
@@ -26,7 +33,43 @@ def save(server, name):
     print(path)
 
 
+def wine_picture(zip_file):
+    """The program under Wine in its openbox frame, three answers into a game."""
+    wine_test.ZIP = zip_file
+    wine_test.PREFIX = os.path.join(ROOT, "build", "tests", "wine-prefix")
+    wine_test.setUpModule()
+    server = wine_test.SERVER
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=server.environment(),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1)
+        game = Game(server, [wine_test.WINE, wine_test.unpacked("zorvanta.exe")],
+                    extra_env=wine_test.wine_environment(), generator=windows_rand)
+        try:
+            game.open_game()
+            for _ in range(3):
+                game.trials(right_answer(game.current))
+            frame = game.window.query_tree().parent
+            while frame.query_tree().parent != server.display.screen().root:
+                frame = frame.query_tree().parent
+            place = frame.get_geometry()
+            data = server.display.screen().root.get_image(place.x, place.y, place.width, place.height, X.ZPixmap, 0xFFFFFFFF)
+            path = os.path.join(ROOT, "docs", "wine.png")
+            Image.frombytes("RGB", (place.width, place.height), data.data, "raw", "BGRX").save(path, optimize=True)
+            print(path)
+        finally:
+            game.stop()
+    finally:
+        manager.terminate()
+        manager.wait()
+        wine_test.tearDownModule()
+
+
 def main():
+    if sys.argv[1:2] == ["--wine"]:
+        zips = sys.argv[2:] or sorted(glob.glob(os.path.join(ROOT, "build-windows", "zorvanta-*-win64.zip")))
+        wine_picture(os.path.abspath(zips[-1]))
+        return
     binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "zorvanta")
     os.makedirs(os.path.join(ROOT, "docs"), exist_ok=True)
     with XServer() as server:
