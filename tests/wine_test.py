@@ -50,6 +50,7 @@ def setUpModule():
     global SERVER, FOLDER
     SERVER = XServer().__enter__()
     quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.makedirs(PREFIX, exist_ok=True)  # Wine's server starts only in an existing folder
     subprocess.run([WINESERVER, "-k"], env=wine_environment(), **quiet)
     subprocess.run([WINESERVER, "-p"], env=wine_environment(), check=True, **quiet)
     if not os.path.exists(os.path.join(PREFIX, "system.reg")):
