@@ -77,9 +77,11 @@ class Wine:
     def open_server(self):
         return SERVER
 
+    # The first program in a new prefix waits while Wine sets up its fonts
+    # and desktop: up to half a minute on a busy machine.
     def start_game(self):
         return Game(self.server, [WINE, unpacked("zorvanta.exe")], extra_env=wine_environment(),
-                    generator=windows_rand)
+                    generator=windows_rand, start_within=30)
 
 
 class WineFirstScreen(Wine, linux.Scenario):
@@ -141,7 +143,8 @@ class WinePackage(unittest.TestCase):
             process = subprocess.Popen([WINE, program], env=wine_environment(),
                                        stdout=subprocess.DEVNULL, stderr=errors)
             try:
-                wait_until(lambda: server.find_window("zorvanta", shown=True) is not None, what="the message box")
+                wait_until(lambda: server.find_window("zorvanta", shown=True) is not None, timeout=30,
+                           what="the message box")
                 server.find_window("zorvanta", shown=True).set_input_focus(X.RevertToParent, X.CurrentTime)
                 server.display.sync()
                 self.assertIsNone(process.poll(), "ended before the message box was closed")

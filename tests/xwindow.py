@@ -280,13 +280,14 @@ def wrong_answer(stimulus):
 class Game:
     """The zorvanta program on the X server, its first screen up and focused.
     command is the binary, or a list (a program under Wine); generator is
-    the C runtime's rand that the program seeds.
+    the C runtime's rand that the program seeds; start_within, the seconds
+    the first screen may take.
 
     drawn counts the stimuli drawn so far in the run (the generator is
     seeded once, so the count runs on from game to game); current is the
     stimulus on the board."""
 
-    def __init__(self, server, command, extra_env=None, generator=glibc_rand):
+    def __init__(self, server, command, extra_env=None, generator=glibc_rand, start_within=10.0):
         self.server = server
         env = dict(server.environment(), **(extra_env or {}))
         command = command if isinstance(command, list) else [command]
@@ -296,7 +297,8 @@ class Game:
             # desktop) may keep it open long after the program ends.
             self.errors = tempfile.TemporaryFile()
             self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=self.errors)
-            wait_until(lambda: self.place_drawing_area() and server.cursor_at(1), what="the first screen")
+            wait_until(lambda: self.place_drawing_area() and server.cursor_at(1), timeout=start_within,
+                       what="the first screen")
             if int(time.time()) == before:
                 break
             # Seeded in one of two seconds: start again, at the beginning
