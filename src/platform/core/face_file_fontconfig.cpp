@@ -2,8 +2,10 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "face_file.h"
+#include "failure.h"
 #include "quiet_stderr.h"
 
 namespace text {
@@ -23,8 +25,10 @@ bool accepted(const FcChar8* family) {
 const char* face_looked_for() { return "Liberation Serif (or Times New Roman)"; }
 
 // Fontconfig prints its own warnings (a home it cannot write its cache
-// in): a missing face is the one line the caller prints.
+// in): a missing face is the one line the caller prints. The window
+// thread runs meanwhile: a failure of its waits for standard error.
 face_file find_face_file() {
+    const std::lock_guard<std::mutex> hold(stderr_lock());
     const quiet_stderr quiet;
     face_file found;
     if (!FcInit()) return found;

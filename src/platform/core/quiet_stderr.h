@@ -4,19 +4,16 @@
 // While one lives, standard error goes nowhere: for calls into libraries
 // that print warnings and errors of their own (Xlib, libwayland,
 // fontconfig), whose failures the program reports in its own one line.
-// Holds stderr_lock, so that a failure on another thread is not lost.
+// While other threads run, hold stderr_lock around it, so that a failure
+// on another thread waits and is not lost.
 #pragma once
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <mutex>
-
-#include "failure.h"
-
 class quiet_stderr {
 public:
-    quiet_stderr() : hold_(stderr_lock()), saved_(dup(STDERR_FILENO)) {
+    quiet_stderr() : saved_(dup(STDERR_FILENO)) {
         const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (nowhere >= 0) {
             dup2(nowhere, STDERR_FILENO);
@@ -32,6 +29,5 @@ public:
     quiet_stderr& operator=(const quiet_stderr&) = delete;
 
 private:
-    std::lock_guard<std::mutex> hold_;
     int saved_;
 };

@@ -45,7 +45,8 @@ void prepare_display() {
 }
 
 // What the libraries beneath SDL print on their own (Xlib's "Authorization
-// required", libwayland's complaints) goes nowhere.
+// required", libwayland's complaints) goes nowhere. No other thread runs
+// yet: no failure line can be lost.
 int open_video_quietly() {
     const quiet_stderr quiet;
     return SDL_Init(SDL_INIT_VIDEO);
