@@ -50,11 +50,15 @@ def setUpModule():
     global SERVER, FOLDER
     SERVER = XServer().__enter__()
     quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.makedirs(PREFIX, exist_ok=True)  # Wine's server starts only in an existing folder
-    subprocess.run([WINESERVER, "-k"], env=wine_environment(), **quiet)
-    subprocess.run([WINESERVER, "-p"], env=wine_environment(), check=True, **quiet)
-    if not os.path.exists(os.path.join(PREFIX, "system.reg")):
-        subprocess.run([WINE, "wineboot", "--init"], env=wine_environment(), check=True, timeout=120, **quiet)
+    try:
+        os.makedirs(PREFIX, exist_ok=True)  # Wine's server starts only in an existing folder
+        subprocess.run([WINESERVER, "-k"], env=wine_environment(), **quiet)
+        subprocess.run([WINESERVER, "-p"], env=wine_environment(), check=True, **quiet)
+        if not os.path.exists(os.path.join(PREFIX, "system.reg")):
+            subprocess.run([WINE, "wineboot", "--init"], env=wine_environment(), check=True, timeout=120, **quiet)
+    except BaseException:
+        SERVER.__exit__()  # tearDownModule does not run after a failed set-up
+        raise
     FOLDER = tempfile.mkdtemp()
     with zipfile.ZipFile(ZIP) as z:
         z.extractall(FOLDER)
