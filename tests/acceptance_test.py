@@ -500,6 +500,20 @@ class LostDisplay(Scenario):
         self.assert_ends_with_one_line()
 
 
+def move_and_close(test, server, game, first_screen=lambda: None):
+    """On the first screen (checked by first_screen), s moves the cursor to
+    item 2 and a close request ends the program with 0; the game is
+    stopped either way."""
+    try:
+        first_screen()
+        server.keys("s")
+        wait_until(lambda: server.cursor_at(2), what="the cursor moved")
+        server.request_close(game.window)
+        test.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
+    finally:
+        game.stop()
+
+
 class SilentSessionBus(unittest.TestCase):
     """A session bus that takes the connection and never answers (libdbus
     would wait for it for ever): the game starts all the same, within a
@@ -512,13 +526,7 @@ class SilentSessionBus(unittest.TestCase):
             bus.bind(os.path.join(folder, "bus"))
             bus.listen(8)
             game = Game(s, BINARY, extra_env={"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(folder, "bus")})
-            try:
-                s.keys("s")
-                wait_until(lambda: s.cursor_at(2), what="the cursor moved")
-                s.request_close(game.window)
-                self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
-            finally:
-                game.stop()
+            move_and_close(self, s, game)
 
 
 class UnwritableFontCache(unittest.TestCase):
@@ -545,16 +553,10 @@ class ColourDepths(unittest.TestCase):
     def test_first_screen_keys_and_close(self):
         for depth in (16, 30):
             with self.subTest(depth=depth), XServer(depth) as s:
-                game = Game(s, BINARY)
-                try:
+                def title_and_items():
                     self.assertGreater(s.count(RED, 270, 70, 530, 105), 500)
                     self.assertGreater(s.count(YELLOW, 255, 275, 545, 305), 500)
-                    s.keys("s")
-                    wait_until(lambda: s.cursor_at(2), what="the cursor moved")
-                    s.request_close(game.window)
-                    self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
-                finally:
-                    game.stop()
+                move_and_close(self, s, Game(s, BINARY), title_and_items)
 
 
 class StartFailures(unittest.TestCase):
