@@ -9,6 +9,6 @@
 void report_failure(const char* line);
 
 // Held while a failure's line is written, and while standard error is
-// quieted (quiet_stderr.h): a failure on another thread meanwhile waits,
-// and is seen.
+// quieted with other threads running (the font lookup): a failure on
+// another thread meanwhile waits, and is seen.
 std::mutex& stderr_lock();
