@@ -4,11 +4,10 @@
 // canvas, and every drawing call that changes a pixel must wake it.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
-#include <vector>
 
 #include "canvas.h"
+#include "frame.h"
 #include "graphics.h"
 #include "headless.h"
 
@@ -19,8 +18,7 @@ void count_wake() { ++wakes; }
 
 class Presenter : public ::testing::Test {
 protected:
-    // A new window is black.
-    std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(std::size_t{canvas::width} * canvas::height, 0);
+    frame window;
 
     void SetUp() override {
         initwindow(800, 600, "test", 0, 0, false, true);
@@ -31,26 +29,15 @@ protected:
 
     void TearDown() override { canvas::set_change_listener(nullptr); }
 
-    void present(canvas::copy what) {
-        std::lock_guard<std::mutex> guard(canvas::lock());
-        const canvas::boxes boxes = canvas::boxes_to_copy(what);
-        for (int i = 0; i < boxes.count; ++i) {
-            const canvas::rect& r = boxes.box[i];
-            for (int y = r.y0; y < r.y1; ++y)
-                std::memcpy(&frame[static_cast<std::size_t>(y) * canvas::width + r.x0],
-                            canvas::pixels() + y * canvas::width + r.x0, sizeof(std::uint32_t) * (r.x1 - r.x0));
-        }
-    }
-
-    // The display server painted the window's background over it.
-    void expose() { std::fill(frame.begin(), frame.end(), 0); }
+    void present(canvas::copy what) { window.present(what); }
+    void expose() { window.expose(); }
 
     // The number of pixels where the frame differs from the canvas.
     int differing() const {
         int n = 0;
         for (int y = 0; y < canvas::height; ++y)
             for (int x = 0; x < canvas::width; ++x)
-                n += frame[static_cast<std::size_t>(y) * canvas::width + x] != headless::rgb(x, y);
+                n += window.pixels[static_cast<std::size_t>(y) * canvas::width + x] != headless::rgb(x, y);
         return n;
     }
 };

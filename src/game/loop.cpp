@@ -73,3 +73,22 @@ void (*const pass_steps[5])(game_state&) = {check_time_out, update_clock, take_g
 void run_pass(game_state& g) {
     for (auto step : pass_steps) step(g);
 }
+
+static_assert(game_length_ms % second_ms == 0, "the time-out falls on a second, when a resting loop runs a pass");
+
+next_pass after_pass(const game_state& g) {
+    if (g.time_show == 1) return {true, g.time_start, second_ms};
+    return {false, 0, 0};
+}
+
+namespace {
+
+next_pass pass_for_platform(void* state) {
+    game_state& g = *static_cast<game_state*>(state);
+    run_pass(g);
+    return after_pass(g);
+}
+
+}  // namespace
+
+void run_main_loop(game_state& g) { run_passes(pass_for_platform, &g); }

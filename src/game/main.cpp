@@ -2,7 +2,9 @@
 #include "loop.h"
 
 int main() {
-    game_state g{};
+    // Static: a platform that runs the loop from its own callbacks (a web
+    // page) has left main's frame by then.
+    static game_state g{};
     start_up(g);
-    for (;;) run_pass(g);
+    run_main_loop(g);
 }

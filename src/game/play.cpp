@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::uint32_t game_length_limit_ms = 30999;  // a game ends past this
 constexpr int eraser_x_radius = 47;
 constexpr int eraser_y_radius = 46;
 constexpr int lower_box_offset = 150;
@@ -105,7 +104,7 @@ void end_game_lost(game_state& g) {
     g.meniul_butoane = 1;
 }
 
-bool time_is_up(game_state& g) { return g.time_show == 1 && elapsed_ms(g) > game_length_limit_ms; }
+bool time_is_up(game_state& g) { return g.time_show == 1 && elapsed_ms(g) >= std::uint32_t{game_length_ms}; }
 
 // "puncte" after a score whose last two digits are 0 to 20, "de puncte"
 // after 21 to 99, as Romanian counts.
@@ -126,7 +125,7 @@ void end_game_time(game_state& g) {
 // Whole seconds, truncated; redrawn on every pass over the same place.
 void show_clock(game_state& g) {
     g.time_end = static_cast<std::int32_t>(elapsed_ms(g));
-    runtime::itoa(g.time_end / 1000, g.time, 10);
+    runtime::itoa(g.time_end / second_ms, g.time, 10);
     outtextxy(100, 200, "Timp: ");
     outtextxy(200, 200, g.time);
 }

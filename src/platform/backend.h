@@ -15,14 +15,19 @@
 // with backend::show_failure, and ends the program with
 // backend::end_program(1) (core/failure.h).
 //
-// Backends: sdl/ (an SDL2 window on a thread of its own; what differs
-// between Linux and Windows is in sdl/desktop.h) and headless/ (no window,
-// for tests). Each is one library, zv_backend_<name>; a program links
-// exactly one.
+// After the start-up the program hands its pass to backend::run_passes,
+// which runs the main loop from then on.
+//
+// Backends: sdl/ (an SDL2 window on a thread of its own, the passes on the
+// game's thread; what differs between Linux and Windows is in
+// sdl/desktop.h) and headless/ (no window, for tests). Each is one library,
+// zv_backend_<name>; a program links exactly one.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "graphics.h"
 
 namespace backend {
 
@@ -34,8 +39,12 @@ std::string open_display();
 // corner at (left, top). From here on the backend
 // - presents: whatever the canvas shows reaches the screen promptly, and
 //   nothing is copied while nothing changes. It learns of changes through
-//   canvas::set_change_listener and asks canvas::boxes_to_copy what to copy,
-//   under canvas::lock();
+//   canvas::set_change_listener and copies what canvas::copy_boxes hands
+//   it. It asks for canvas::copy::changes on the first showing where the
+//   window comes up black, as the canvas starts, and for
+//   canvas::copy::changes_and_not_black after an exposure where the
+//   exposed parts come back black; elsewhere for canvas::copy::everything
+//   at both;
 // - takes the keys: every key typed into the window becomes its queue
 //   entries through keys::push, on any thread, none ever lost;
 // - ends the process with status 0, at once, when the user closes the
@@ -47,6 +56,24 @@ std::string open_window(const char* title, int left, int top);
 // Stops presenting and closes the window; the process goes on. Does
 // nothing when no window is open.
 void close_window();
+
+// The main loop: called once, on the thread that ran the start-up, and
+// never returns. The backend calls pass(state) for ever:
+// - one pass at a time: passes never overlap, and none starts inside
+//   another;
+// - the first pass at once;
+// - the next pass at once while a key is queued: on the desktop within a
+//   millisecond of keys::push, in a browser from the key event itself;
+// - where the last pass returned on_clock, once the clock reaches
+//   since + k * every for the next whole k: on the desktop at that
+//   millisecond (late by no more than the system's timer), in a browser at
+//   the next animation frame (about 17 ms);
+// - and perhaps at other moments (a pass with nothing to do changes
+//   nothing), but it does not run passes while none is due: a game at rest
+//   costs next to nothing.
+// The clock a pass reads is clock_ms; a pass never waits (getch follows a
+// kbhit that saw a key).
+[[noreturn]] void run_passes(pass_function pass, void* state);
 
 // Real time in milliseconds, 1000 to the second, wrapping in 32 bits.
 std::int32_t clock_ms();

@@ -56,6 +56,17 @@ struct boxes {
 };
 boxes boxes_to_copy(copy what);
 
+// Presenting: takes the lock, asks boxes_to_copy what to copy and hands
+// each box to copy_box(const rect&), which copies it from pixels() while
+// the lock holds. Returns how many boxes it handed over.
+template <class CopyBox>
+int copy_boxes(copy what, CopyBox&& copy_box) {
+    std::lock_guard<std::mutex> guard(lock());
+    const boxes to_copy = boxes_to_copy(what);
+    for (int i = 0; i < to_copy.count; ++i) copy_box(to_copy.box[i]);
+    return to_copy.count;
+}
+
 // The two halves of boxes_to_copy, under the lock: the rows changed since
 // the last call (taken), and every row holding a pixel other than black.
 bands take_changes();

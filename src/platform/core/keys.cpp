@@ -82,6 +82,16 @@ void clear() {
     queued.store(0, std::memory_order_release);
 }
 
+void wait_for_entry() {
+    std::unique_lock<std::mutex> guard(queue_mutex);
+    queue_filled.wait(guard, [] { return !queue.empty(); });
+}
+
+void wait_for_entry_until(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::mutex> guard(queue_mutex);
+    queue_filled.wait_until(guard, deadline, [] { return !queue.empty(); });
+}
+
 int entries_for_text(const char* utf8, int* out) {
     int count = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);

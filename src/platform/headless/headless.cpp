@@ -1,5 +1,6 @@
 // The headless backend: no window and no thread. The test types the keys,
-// sets the clock and the random draws, and reads the canvas.
+// sets the clock and the random draws, reads the canvas, and gets the main
+// loop back whenever it would rest.
 #include "headless.h"
 
 #include <cstdlib>
@@ -26,6 +27,14 @@ std::string open_window(const char*, int, int) {
 }
 
 void close_window() {}
+
+// Where a window's loop would rest, the test takes over.
+void run_passes(pass_function pass, void* state) {
+    for (;;) {
+        const next_pass next = pass(state);
+        if (!kbhit()) throw headless::loop_rest{next};
+    }
+}
 
 std::int32_t clock_ms() {
     const std::int32_t reading = clock_readings.front();

@@ -1,8 +1,9 @@
 // graphics.h - the drawing and keyboard layer of zorvanta.
 //
-// One window with an 800 x 600 drawing area, run on a thread of its own.
-// Every drawing call lands in a software canvas and is on the screen within
-// one display refresh; nothing is presented while no pixel changes.
+// One window with an 800 x 600 drawing area. Every drawing call lands in a
+// software canvas and is on the screen within one display refresh; nothing
+// is presented while no pixel changes. The platform runs the program's main
+// loop (run_passes), so that the program rests while nothing happens.
 //
 // Drawing state (stays until set again; setting one leaves the others alone):
 //   colour  - WHITE at start; outlines and text.
@@ -64,6 +65,23 @@ void outtextxy(int x, int y, const char* text);
 
 int kbhit();
 int getch();
+
+// What besides a key may give the next pass something to do: with
+// on_clock, the time, each time a whole number of 'every' milliseconds has
+// passed since the runtime::clock() reading 'since'; without it, nothing.
+struct next_pass {
+    bool on_clock;
+    std::int32_t since;
+    std::int32_t every;
+};
+using pass_function = next_pass (*)(void* state);
+
+// The main loop, which the platform runs: once the first screen is drawn
+// the program hands over its pass, and the platform calls pass(state) for
+// ever, one pass at a time, at once after a key is queued and at the
+// moments the last pass named (and perhaps at others). Never returns; the
+// program ends through runtime::exit or the window's close.
+[[noreturn]] void run_passes(pass_function pass, void* state);
 
 // The C runtime's services as the game needs them on this system.
 namespace runtime {

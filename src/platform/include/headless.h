@@ -4,16 +4,26 @@
 // and key queue, no window and no thread. The test types the keys, sets the
 // clock, supplies the random draws, and reads the pixels back; the
 // program's own exit, and a failed start-up, are thrown as
-// headless::program_exit instead of ending the process.
+// headless::program_exit instead of ending the process, and the main loop
+// hands control back as headless::loop_rest where it would rest.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 
+#include "graphics.h"
+
 namespace headless {
 
 struct program_exit {
     int status;
+};
+
+// run_passes runs passes while a key is queued, never sleeping; where a
+// window's loop would rest, it throws this, with what the last pass said
+// the next one waits for.
+struct loop_rest {
+    next_pass next;
 };
 
 // Queues entries as the window thread would queue typed keys.

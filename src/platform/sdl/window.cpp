@@ -1,4 +1,5 @@
-// The SDL backend: an SDL2 window on a thread of its own.
+// The SDL backend's window: an SDL2 window on a thread of its own (the
+// passes run on the game's thread, main_loop.cpp).
 //
 // The thread sleeps until its waker wakes it: the game thread's first
 // canvas change after a presentation, or an event from the display. Typed
@@ -10,11 +11,8 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -24,6 +22,7 @@
 #include "end_at_once.h"
 #include "identity.h"
 #include "key_events.h"
+#include "present.h"
 #include "waker.h"
 
 namespace {
@@ -42,28 +41,13 @@ void wake_window() {
     if (waker* w = chosen_waker.load()) w->wake();
 }
 
-// Copies the boxes, as much of each as the window's surface holds: a
-// window manager may have made the window smaller or larger. Returns
-// whether anything was copied.
+// Copies what the canvas says into the window; returns whether anything
+// was copied.
 bool present(SDL_Window* window, SDL_Surface* source, canvas::copy what) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target) return false;
-    const SDL_Rect surface_area{0, 0, target->w, target->h};
     SDL_Rect areas[2 * canvas::max_bands];
-    int count = 0;
-    {
-        std::lock_guard<std::mutex> guard(canvas::lock());
-        const canvas::boxes boxes = canvas::boxes_to_copy(what);
-        for (int i = 0; i < boxes.count; ++i) {
-            const canvas::rect& r = boxes.box[i];
-            const SDL_Rect box{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-            SDL_Rect& area = areas[count];
-            if (!SDL_IntersectRect(&box, &surface_area, &area)) continue;
-            SDL_Rect destination = area;
-            SDL_BlitSurface(source, &area, target, &destination);
-            ++count;
-        }
-    }
+    const int count = sdl_present::copy_into(source, target, what, areas);
     if (count == 0) return false;
     SDL_UpdateWindowSurfaceRects(window, areas, count);
     return true;
@@ -75,10 +59,8 @@ void present_whole_picture(SDL_Window* window, SDL_Surface* source) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target) return;
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    std::lock_guard<std::mutex> guard(canvas::lock());
-    canvas::boxes_to_copy(canvas::copy::everything);  // the pending changes are in this copy
-    SDL_BlitSurface(source, nullptr, target, nullptr);
-    SDL_UpdateWindowSurface(window);
+    SDL_Rect areas[2 * canvas::max_bands];
+    if (sdl_present::copy_into(source, target, canvas::copy::everything, areas) > 0) SDL_UpdateWindowSurface(window);
 }
 
 // Exposed parts of the window show its background until they are copied
@@ -194,12 +176,6 @@ void close_window() {
     closing = true;
     wake_window();
     window_thread.join();
-}
-
-std::int32_t clock_ms() {
-    using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
 }
 
 int random() { return std::rand(); }
