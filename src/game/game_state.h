@@ -8,25 +8,25 @@
 #include <cstdint>
 
 struct game_state {
-    char c;              // the last key read
-    int item_menu;       // highlighted item: 1 Start, 2 Instructiuni, 3 Exit
-    int meniul_butoane;  // 1 while the menu screen is shown
-    int start;           // 1 while a game runs and takes answers
-    int stimul_x;        // the stimulus anchor, never changes
-    int stimul_y;
-    int scor;            // the score of the running (or last) game
-    int scor_anterior;   // the score before the last answer
-    int casuta;          // the box of the stimulus: 1 upper, 2 lower
-    int numar;           // the digit of the stimulus
-    char litera;         // the letter of the stimulus
-    int punct;           // points the next correct answer earns (the streak)
-    int time_show;       // 1 while the game clock runs
+    char c;                   // key: the last key read
+    int item_menu;            // menu item: highlighted, 1 Start, 2 Instructiuni, 3 Exit
+    int meniul_butoane;       // menu buttons: 1 while the menu screen is shown
+    int start;                // started: 1 while a game runs and takes answers
+    int stimul_x;             // stimulus x: the anchor's x, never changes
+    int stimul_y;             // stimulus y: the anchor's y (upper box), never changes
+    int scor;                 // score: of the running (or last) game
+    int scor_anterior;        // previous score: before the last answer
+    int casuta;               // box: of the stimulus, 1 upper, 2 lower
+    int numar;                // number: the digit of the stimulus, 0 to 9
+    char litera;              // letter: of the stimulus, 'A' to 'Y'
+    int punct;                // points: what the next correct answer earns (the streak)
+    int time_show;            // 1 while the game clock runs and is shown
     std::int32_t time_start;  // clock reading when the game opened
     std::int32_t time_end;    // milliseconds elapsed in the running game
 
     // Decimal texts, each filled right before it is drawn; room for any int.
-    char scor_v[12];
-    char time[12];
-    char stimul_text[4];
-    char scor_str[12];
+    char scor_v[12];       // score value: the final score on the time-out screen
+    char time[12];         // the elapsed whole seconds
+    char stimul_text[4];   // stimulus text: digit, letter, closing zero
+    char scor_str[12];     // score string: the score on the game screen
 };
