@@ -56,6 +56,34 @@ TEST_F(Canvas, StartsBlackWithWhiteDrawingColour) {
     EXPECT_EQ(headless::rgb(0, 0), white);
 }
 
+TEST_F(Canvas, EachColourNumberDrawsItsRedGreenBlue) {
+    const std::uint32_t expected[16] = {
+        0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
+        0x808080, 0x8080FF, 0x80FF80, 0x80FFFF, 0xFF8080, 0xFF80FF, 0xFFFF00, 0xFFFFFF,
+    };
+    for (int colour = 0; colour < 16; ++colour) {
+        setcolor(colour);
+        rectangle(10 + colour, 10, 10 + colour, 10);
+        EXPECT_EQ(headless::rgb(10 + colour, 10), expected[colour]) << "colour " << colour;
+        setfillstyle(SOLID_FILL, colour);
+        floodfill(400, 300, (colour + 1) % 16);  // a colour not on the screen yet
+        EXPECT_EQ(headless::rgb(799, 599), expected[colour]) << "fill " << colour;
+    }
+}
+
+// Drawn to the edges, the last column and the last row are in the window.
+TEST_F(Canvas, TheLastColumnAndRowAreDrawnLikeAnyOther) {
+    setcolor(YELLOW);
+    rectangle(0, 0, 799, 599);
+    EXPECT_EQ(count(yellow, 799, 0, 799, 599), 600);
+    EXPECT_EQ(count(yellow, 0, 599, 799, 599), 800);
+    EXPECT_EQ(count(yellow, 1, 1, 798, 598), 0);
+    setfillstyle(SOLID_FILL, RED);
+    floodfill(400, 300, YELLOW);
+    EXPECT_EQ(count(red, 1, 1, 798, 598), 798 * 598);
+    EXPECT_EQ(count(red, 0, 0, 799, 599), 798 * 598);
+}
+
 TEST_F(Canvas, RectangleIsAnOutlineWithItsCorners) {
     setcolor(YELLOW);
     rectangle(310, 190, 320, 200);

@@ -4,12 +4,12 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "canvas.h"
+#include "frame.h"
 #include "graphics.h"
 #include "keys.h"
 
@@ -29,21 +29,11 @@ void wake_presenter() {
 
 TEST(Concurrency, PresentingTheChangedRectanglesKeepsAFrameEqualToTheCanvas) {
     initwindow(800, 600, "test", 0, 0, false, true);
-    // A new window shows black.
-    std::vector<std::uint32_t> frame(static_cast<std::size_t>(canvas::width) * canvas::height, 0x000000);
+    frame window;
     std::atomic<bool> drawing_done{false};
     std::atomic<long> presentations{0};
     auto present = [&] {
-        std::lock_guard<std::mutex> guard(canvas::lock());
-        const canvas::bands changed = canvas::take_changes();
-        if (changed.count == 0) return;
-        ++presentations;
-        for (int i = 0; i < changed.count; ++i) {
-            const canvas::rect& r = changed.box[i];
-            for (int y = r.y0; y < r.y1; ++y)
-                std::memcpy(&frame[static_cast<std::size_t>(y) * canvas::width + r.x0],
-                            canvas::pixels() + y * canvas::width + r.x0, sizeof(std::uint32_t) * (r.x1 - r.x0));
-        }
+        if (window.present(canvas::copy::changes) > 0) ++presentations;
     };
     canvas::set_change_listener(wake_presenter);
     std::thread presenter([&] {
@@ -70,27 +60,35 @@ TEST(Concurrency, PresentingTheChangedRectanglesKeepsAFrameEqualToTheCanvas) {
     canvas::set_change_listener(nullptr);
     present();
     EXPECT_GT(presentations.load(), 1);
-    EXPECT_TRUE(std::memcmp(frame.data(), canvas::pixels(), frame.size() * sizeof(std::uint32_t)) == 0);
+    EXPECT_TRUE(window.equals_canvas());
 }
 
-TEST(Concurrency, KeysPushedFromAnotherThreadArriveAllInOrder) {
+// Two typists at once, as the window thread and SDL's event filter may
+// push: every entry arrives, each typist's in its order.
+TEST(Concurrency, KeysPushedFromOtherThreadsArriveAllInOrder) {
     initwindow(800, 600, "test", 0, 0, false, true);
-    constexpr int total = 200000;
-    std::thread typist([] {
-        for (int i = 0; i < total; ++i) {
-            const int entry = i % 256;
+    constexpr int per_typist = 100000;
+    auto type = [](int first) {
+        for (int i = 0; i < per_typist; ++i) {
+            const int entry = first + i % 128;
             keys::push(&entry, 1);
         }
-    });
-    int read = 0;
+    };
+    std::thread low(type, 0), high(type, 128);
+    int read[2] = {0, 0};
     bool in_order = true;
-    while (read < total) {
+    while (read[0] + read[1] < 2 * per_typist) {
         if (!kbhit()) continue;
-        in_order = in_order && getch() == read % 256;
-        ++read;
+        const int entry = getch();
+        const int typist = entry / 128;
+        in_order = in_order && entry % 128 == read[typist] % 128;
+        ++read[typist];
     }
-    typist.join();
+    low.join();
+    high.join();
     EXPECT_TRUE(in_order);
+    EXPECT_EQ(read[0], per_typist);
+    EXPECT_EQ(read[1], per_typist);
     EXPECT_FALSE(kbhit());
 }
 

@@ -33,12 +33,21 @@ TEST(Keys, KeysThatTypeNothingGiveZeroAndACode) {
         int code;
     };
     const row rows[] = {
-        {SDLK_HOME, 71}, {SDLK_UP, 72},     {SDLK_PAGEUP, 73},   {SDLK_LEFT, 75},   {SDLK_RIGHT, 77},
-        {SDLK_END, 79},  {SDLK_DOWN, 80},   {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
-        {SDLK_F1, 59},   {SDLK_F5, 63},     {SDLK_F9, 67},       {SDLK_KP_7, 71},   {SDLK_KP_5, 76},
-        {SDLK_KP_2, 80}, {SDLK_KP_0, 82},   {SDLK_KP_PERIOD, 83},
+        {SDLK_HOME, 71},   {SDLK_UP, 72},     {SDLK_PAGEUP, 73},   {SDLK_LEFT, 75},      {SDLK_RIGHT, 77},
+        {SDLK_END, 79},    {SDLK_DOWN, 80},   {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82},    {SDLK_DELETE, 83},
+        {SDLK_F1, 59},     {SDLK_F2, 60},     {SDLK_F3, 61},       {SDLK_F4, 62},        {SDLK_F5, 63},
+        {SDLK_F6, 64},     {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},
+        // The keypad with Num Lock off.
+        {SDLK_KP_7, 71},   {SDLK_KP_8, 72},   {SDLK_KP_9, 73},     {SDLK_KP_4, 75},      {SDLK_KP_5, 76},
+        {SDLK_KP_6, 77},   {SDLK_KP_1, 79},   {SDLK_KP_2, 80},     {SDLK_KP_3, 81},      {SDLK_KP_0, 82},
+        {SDLK_KP_PERIOD, 83},
     };
-    for (const row& r : rows) EXPECT_EQ(entries_for(r.sym), (std::vector<int>{0, r.code})) << r.sym;
+    for (const row& r : rows) {
+        EXPECT_EQ(entries_for(r.sym), (std::vector<int>{0, r.code})) << SDL_GetKeyName(r.sym);
+        // Shift, Ctrl and Caps Lock do not change them.
+        EXPECT_EQ(entries_for(r.sym, KMOD_LSHIFT | KMOD_CAPS), (std::vector<int>{0, r.code})) << SDL_GetKeyName(r.sym);
+        EXPECT_EQ(entries_for(r.sym, KMOD_RCTRL), (std::vector<int>{0, r.code})) << SDL_GetKeyName(r.sym);
+    }
 }
 
 TEST(Keys, ControlCharactersGiveOneEntry) {
@@ -132,10 +141,14 @@ int reference_windows_1250(unsigned cp) {
     return result == static_cast<std::size_t>(-1) || out_p - out != 1 ? '?' : static_cast<unsigned char>(out[0]);
 }
 
-TEST(Keys, LatinLettersOfEveryLayoutGiveTheirWindows1250Byte) {
-    for (unsigned cp = 0xA0; cp <= 0x17F; ++cp)
+// The whole code page: every character up to U+2FFF (past the last one it
+// holds, U+2122) against the C library's converter.
+TEST(Keys, EveryCharacterGivesItsWindows1250ByteOrAQuestionMark) {
+    for (unsigned cp = 0x80; cp <= 0x2FFF; ++cp) {
+        if (cp >= 0x218 && cp <= 0x21B) continue;
         EXPECT_EQ(entries_for_text(utf8_of(cp).c_str()), std::vector<int>{reference_windows_1250(cp)})
             << std::hex << "U+" << cp;
+    }
     // Romanian letters with the comma below type as their cedilla twins.
     const unsigned twins[][2] = {{0x218, 0x15E}, {0x219, 0x15F}, {0x21A, 0x162}, {0x21B, 0x163}};
     for (const auto& pair : twins)

@@ -208,11 +208,17 @@ TEST_F(Game, AReadingBeforeTheStartEndsTheGameAtOnce) {
 
 TEST_F(Game, TimeOutScreenNamesThePointsByTheLastTwoDigits) {
     const pixels title = alone(end_title, CYAN, 4, 400, 100, "Ai terminat cu scorul: ");
-    for (int score : {0, 1, 20, 21, 99, 100, 120, 121}) {
+    struct row {
+        int score;
+        const char* word;
+    };
+    for (const row& r : {row{0, "puncte"}, {1, "puncte"}, {19, "puncte"}, {20, "puncte"}, {21, "de puncte"},
+                         {99, "de puncte"}, {100, "puncte"}, {120, "puncte"}, {121, "de puncte"}}) {
+        const int score = r.score;
         const std::string number = std::to_string(score);
         alone(score_row, CYAN, 4, 300, 150, "Scor: ");
         outtextxy(380, 150, number.c_str());
-        outtextxy(520, 150, score % 100 > 20 ? "de puncte" : "puncte");
+        outtextxy(520, 150, r.word);
         const pixels row = grab(score_row);
         open_at(0);
         g.scor = score;
