@@ -1,12 +1,10 @@
-// The canvas and the key queue shared between the drawing thread and a
-// thread that does what the window thread does.
+// The canvas and the key queue shared between the drawing thread and
+// other threads: a presenter, and typists.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <chrono>
 #include <thread>
-#include <vector>
 
 #include "canvas.h"
 #include "frame.h"
@@ -15,18 +13,7 @@
 
 namespace {
 
-std::mutex wake_mutex;
-std::condition_variable wake;
-bool woken = false;
-
-void wake_presenter() {
-    {
-        std::lock_guard<std::mutex> guard(wake_mutex);
-        woken = true;
-    }
-    wake.notify_one();
-}
-
+// A backend may present from a thread of its own while the passes draw.
 TEST(Concurrency, PresentingTheChangedRectanglesKeepsAFrameEqualToTheCanvas) {
     initwindow(800, 600, "test", 0, 0, false, true);
     frame window;
@@ -35,14 +22,10 @@ TEST(Concurrency, PresentingTheChangedRectanglesKeepsAFrameEqualToTheCanvas) {
     auto present = [&] {
         if (window.present(canvas::copy::changes) > 0) ++presentations;
     };
-    canvas::set_change_listener(wake_presenter);
     std::thread presenter([&] {
         while (!drawing_done) {
-            std::unique_lock<std::mutex> guard(wake_mutex);
-            wake.wait_for(guard, std::chrono::milliseconds(5), [] { return woken; });
-            woken = false;
-            guard.unlock();
             present();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
     settextjustify(CENTER_TEXT, CENTER_TEXT);
@@ -57,14 +40,13 @@ TEST(Concurrency, PresentingTheChangedRectanglesKeepsAFrameEqualToTheCanvas) {
     }
     drawing_done = true;
     presenter.join();
-    canvas::set_change_listener(nullptr);
     present();
     EXPECT_GT(presentations.load(), 1);
     EXPECT_TRUE(window.equals_canvas());
 }
 
-// Two typists at once, as the window thread and SDL's event filter may
-// push: every entry arrives, each typist's in its order.
+// Two typists at once (SDL's event filter runs on whichever thread pushes
+// an event): every entry arrives, each typist's in its order.
 TEST(Concurrency, KeysPushedFromOtherThreadsArriveAllInOrder) {
     initwindow(800, 600, "test", 0, 0, false, true);
     constexpr int per_typist = 100000;

@@ -1,7 +1,7 @@
-// The canvas as a backend sees it: a fake presenter keeps a window's frame,
-// is woken by the canvas's change listener, and copies what the canvas
-// says to copy. Whatever was drawn, the frame must end up equal to the
-// canvas, and every drawing call that changes a pixel must wake it.
+// The canvas as a backend sees it: a fake presenter keeps a window's frame
+// and copies what the canvas says to copy. Whatever was drawn, the frame
+// must end up equal to the canvas, and a drawing that changes no pixel
+// leaves nothing to copy, so that the main loop may rest.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,23 +13,16 @@
 
 namespace {
 
-int wakes = 0;
-void count_wake() { ++wakes; }
-
 class Presenter : public ::testing::Test {
 protected:
     frame window;
 
     void SetUp() override {
         initwindow(800, 600, "test", 0, 0, false, true);
-        canvas::set_change_listener(count_wake);
         present(canvas::copy::everything);
-        wakes = 0;
     }
 
-    void TearDown() override { canvas::set_change_listener(nullptr); }
-
-    void present(canvas::copy what) { window.present(what); }
+    int present(canvas::copy what) { return window.present(what); }
     void expose() { window.expose(); }
 
     // The number of pixels where the frame differs from the canvas.
@@ -56,20 +49,18 @@ const drawing drawings[] = {
     {"outtextxy", [] { settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4); setcolor(GREEN); outtextxy(430, 560, "space - acceseaza"); }},
 };
 
-TEST_F(Presenter, EveryDrawingCallWakesThePresenterAtItsFirstChangeOnly) {
+TEST_F(Presenter, EveryChangeIsCopiedAndADrawingThatChangesNothingLeavesNothingToCopy) {
     for (const drawing& d : drawings) {
         SetUp();
         d.draw();
-        EXPECT_EQ(wakes, 1) << d.name << ": the first change after a presentation";
-        present(canvas::copy::changes);
+        EXPECT_GT(present(canvas::copy::changes), 0) << d.name;
         EXPECT_EQ(differing(), 0) << d.name;
         d.draw();
-        EXPECT_EQ(wakes, 1) << d.name << ": drawn again, nothing changes";
+        EXPECT_EQ(present(canvas::copy::changes), 0) << d.name << ": drawn again, nothing changes";
         setcolor(MAGENTA);
         rectangle(100, 100, 110, 110);
         rectangle(200, 100, 210, 110);
-        EXPECT_EQ(wakes, 2) << d.name << ": two changes before the next presentation";
-        present(canvas::copy::changes);
+        EXPECT_GT(present(canvas::copy::changes), 0) << d.name;
         EXPECT_EQ(differing(), 0) << d.name;
     }
 }

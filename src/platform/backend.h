@@ -8,20 +8,23 @@
 //   canvas::open()             the core: pixels black, drawing state fresh
 //   keys::clear()              the core: an empty key queue
 //   backend::open_display()
-//   backend::open_window(...)
-//   text::open_face()          the core: on failure backend::close_window()
+//   backend::open_window(...)  while text::open_face() runs on a thread of
+//                              its own (the core: on failure
+//                              backend::close_window())
 //
 // A failure prints one line "zorvanta: <cause>" on standard error, is shown
 // with backend::show_failure, and ends the program with
 // backend::end_program(1) (core/failure.h).
 //
 // After the start-up the program hands its pass to backend::run_passes,
-// which runs the main loop from then on.
+// which runs the main loop from then on, on the game's thread: a backend
+// takes its window's events, presents and rests there too, or runs the
+// passes from its own callbacks on that thread (a browser's).
 //
-// Backends: sdl/ (an SDL2 window on a thread of its own, the passes on the
-// game's thread; what differs between Linux and Windows is in
-// sdl/desktop.h) and headless/ (no window, for tests). Each is one library,
-// zv_backend_<name>; a program links exactly one.
+// Backends: sdl/ (an SDL2 window on the game's thread; what differs
+// between Linux and Windows is in sdl/desktop.h) and headless/ (no window,
+// for tests). Each is one library, zv_backend_<name>; a program links
+// exactly one.
 #pragma once
 
 #include <cstdint>
@@ -36,21 +39,23 @@ namespace backend {
 std::string open_display();
 
 // Opens the window: drawing area 800 x 600, the title, the outer top-left
-// corner at (left, top). From here on the backend
-// - presents: whatever the canvas shows reaches the screen promptly, and
-//   nothing is copied while nothing changes. It learns of changes through
-//   canvas::set_change_listener and copies what canvas::copy_boxes hands
-//   it. It asks for canvas::copy::changes on the first showing where the
-//   window comes up black, as the canvas starts, and for
-//   canvas::copy::changes_and_not_black after an exposure where the
-//   exposed parts come back black; elsewhere for canvas::copy::everything
-//   at both;
+// corner at (left, top). From here on, while its main loop runs, the
+// backend
+// - presents: whatever the passes drew reaches the screen promptly, and
+//   nothing is copied while nothing changes. It copies what
+//   canvas::copy_boxes hands it: canvas::copy::changes after a pass, and on
+//   the first showing where the window comes up black, as the canvas
+//   starts; canvas::copy::changes_and_not_black after an exposure where
+//   the exposed parts come back black; canvas::copy::everything on the
+//   first showing and after an exposure elsewhere;
 // - takes the keys: every key typed into the window becomes its queue
-//   entries through keys::push, on any thread, none ever lost;
+//   entries through keys::push, none ever lost;
 // - ends the process with status 0, at once, when the user closes the
 //   window.
-// May return before the window shows: changes made meanwhile are in its
-// first presentation. Returns an empty string, or one line naming the cause.
+// Touches nothing of the core but the canvas's pixels, which it may read:
+// the face is being looked up meanwhile. The first screen, drawn before
+// the main loop, shows with its first copy. Returns an empty string, or
+// one line naming the cause.
 std::string open_window(const char* title, int left, int top);
 
 // Stops presenting and closes the window; the process goes on. Does
@@ -62,8 +67,8 @@ void close_window();
 // - one pass at a time: passes never overlap, and none starts inside
 //   another;
 // - the first pass at once;
-// - the next pass at once while a key is queued: on the desktop within a
-//   millisecond of keys::push, in a browser from the key event itself;
+// - the next pass at once while a key is queued: on the desktop as soon
+//   as the key's event is taken, in a browser from the key event itself;
 // - where the last pass returned on_clock, once the clock reaches
 //   since + k * every for the next whole k: on the desktop at that
 //   millisecond (late by no more than the system's timer), in a browser at

@@ -45,16 +45,15 @@ struct kept_text {
 };
 constexpr int kept_texts = 4;
 
-// Everything the canvas keeps. The pixels, the changes and the listener
-// are shared with the backend's thread under the mutex; the rest belongs
-// to the drawing thread.
+// Everything the canvas keeps. The pixels and the changes may be shared
+// with a backend's thread under the mutex; the rest belongs to the drawing
+// thread.
 struct canvas_record {
     std::mutex mutex;
     std::uint32_t* pixels = nullptr;
     canvas::rect changes{0, 0, 0, 0};  // the box around every change
     bool changed_rows[canvas::height] = {};  // the rows within it that changed
     std::uint64_t generation = 0;  // counts pixel changes, so that "nothing changed since" is one comparison
-    void (*change_listener)() = nullptr;
     drawing_state state;
     kept_text texts[kept_texts];
     int next_text = 0;  // the slot a new text takes
@@ -66,22 +65,9 @@ struct canvas_record {
 canvas_record the_canvas;
 drawing_state& state = the_canvas.state;
 
-// Holds the canvas lock for one drawing call and, once the lock is released,
-// wakes the backend if this call was the first change since the last
-// presentation.
-class drawing_call {
-public:
-    drawing_call() : guard_(the_canvas.mutex), was_clean_(the_canvas.changes.empty()) {}
-    ~drawing_call() {
-        const bool wake = was_clean_ && !the_canvas.changes.empty();
-        void (*const listener)() = the_canvas.change_listener;
-        guard_.unlock();
-        if (wake && listener) listener();
-    }
-
-private:
-    std::unique_lock<std::mutex> guard_;
-    bool was_clean_;
+// Holds the canvas lock for one drawing call.
+struct drawing_call {
+    std::lock_guard<std::mutex> guard{the_canvas.mutex};
 };
 
 bool on_canvas(int x, int y) {
@@ -238,11 +224,6 @@ std::string open() {
     the_canvas.changes = {0, 0, width, height};
     std::fill(std::begin(the_canvas.changed_rows), std::end(the_canvas.changed_rows), true);
     return {};
-}
-
-void set_change_listener(void (*listener)()) {
-    std::lock_guard<std::mutex> guard(the_canvas.mutex);
-    the_canvas.change_listener = listener;
 }
 
 std::mutex& lock() { return the_canvas.mutex; }

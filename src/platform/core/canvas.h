@@ -1,10 +1,10 @@
-// canvas.h - the pixels behind the window, shared by the drawing thread and
-// the backend that presents them.
+// canvas.h - the pixels behind the window, and what a backend copies from
+// them to present.
 //
 // All drawing goes through the functions of graphics.h, which hold the
-// canvas lock while they write. A write that leaves a pixel as it was is not
-// a change; the first real change after a presentation calls the change
-// listener (outside the lock) so that the backend wakes up and presents.
+// canvas lock while they write, so a backend may present from a thread of
+// its own. A write that leaves a pixel as it was is not a change, and is
+// not copied again.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,6 @@ std::uint32_t palette_rgb(int colour);
 // takes the storage, which starts black as a new window does, and marks
 // nothing. Returns an empty string, or the cause when there is no storage.
 std::string open();
-
-void set_change_listener(void (*listener)());
 
 // A box of pixels: x0..x1-1 by y0..y1-1; empty when x0 >= x1.
 struct rect {

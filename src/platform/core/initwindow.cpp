@@ -1,6 +1,7 @@
 // Opening the window: the same steps, in the same order, whatever the
 // backend (backend.h).
 #include <string>
+#include <thread>
 
 #include "backend.h"
 #include "canvas.h"
@@ -29,8 +30,12 @@ int initwindow(int, int, const char* title, int left, int top, bool, bool) {
     check(canvas::open());
     keys::clear();
     check(backend::open_display());
-    check(backend::open_window(title, left, top));
-    const std::string font_failure = text::open_face();
+    // The face is looked up while the window opens: each takes a while.
+    std::string font_failure;
+    std::thread font_lookup([&font_failure] { font_failure = text::open_face(); });
+    const std::string window_failure = backend::open_window(title, left, top);
+    font_lookup.join();
+    check(window_failure);
     if (!font_failure.empty()) {
         backend::close_window();
         fail_to_start(font_failure);

@@ -15,7 +15,7 @@ std::mutex queue_mutex;
 std::condition_variable queue_filled;
 std::deque<int> queue;
 // The entries queued, readable without the lock: the main loop asks on
-// every pass, and must not keep the window thread waiting to push.
+// every pass, and must not keep a thread that pushes waiting.
 std::atomic<std::size_t> queued{0};
 
 struct code_byte {
@@ -80,16 +80,6 @@ void clear() {
     std::lock_guard<std::mutex> guard(queue_mutex);
     queue.clear();
     queued.store(0, std::memory_order_release);
-}
-
-void wait_for_entry() {
-    std::unique_lock<std::mutex> guard(queue_mutex);
-    queue_filled.wait(guard, [] { return !queue.empty(); });
-}
-
-void wait_for_entry_until(std::chrono::steady_clock::time_point deadline) {
-    std::unique_lock<std::mutex> guard(queue_mutex);
-    queue_filled.wait_until(guard, deadline, [] { return !queue.empty(); });
 }
 
 int entries_for_text(const char* utf8, int* out) {

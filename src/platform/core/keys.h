@@ -2,19 +2,12 @@
 // game, and the translation of typed text into queue entries.
 #pragma once
 
-#include <chrono>
-
 namespace keys {
 
 // Appends entries in order; safe from any thread. The queue has no fixed
 // length.
 void push(const int* entries, int count);
 void clear();
-
-// Waits until an entry is queued, at once if one is; the second form gives
-// up at the deadline.
-void wait_for_entry();
-void wait_for_entry_until(std::chrono::steady_clock::time_point deadline);
 
 // Entries for typed UTF-8 text, one per character, into out (room for as
 // many as text has bytes); returns how many.

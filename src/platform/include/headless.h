@@ -26,7 +26,7 @@ struct loop_rest {
     next_pass next;
 };
 
-// Queues entries as the window thread would queue typed keys.
+// Queues entries as a window would queue typed keys.
 void type_keys(std::initializer_list<int> entries);
 void type_text(const char* keys);
 

@@ -7,10 +7,6 @@
 
 #include <SDL.h>
 
-#include <memory>
-
-#include "waker.h"
-
 namespace desktop {
 
 // Before SDL's video opens, on the only thread: settings SDL takes from
@@ -26,21 +22,20 @@ int open_video_quietly();
 // line and status 1.
 void watch_display();
 
-// On the window thread, first: its name, for ps, top and the benchmark.
-void name_window_thread();
-
 // Gives the window a black background, so that it comes up black, as the
 // canvas starts, and its exposed parts come back black. Returns whether
 // it could.
 bool use_black_background(SDL_Window* window);
 
-// A quicker waker than SDL's for this window, or null.
-std::unique_ptr<waker> make_waker(SDL_Window* window);
-
 // Whether SDL should write straight into the window's own pixels, rather
 // than show its window surface through a texture. Before the surface is
 // first asked for.
 bool draw_directly(SDL_Window* window);
+
+// Sleeps until an event comes for the window, or for at most timeout_ms
+// milliseconds (-1: no limit). Events that SDL queues during the wait (a
+// key's wake among them) end it.
+void wait_for_event(SDL_Window* window, int timeout_ms);
 
 // Maps the window surface's pages ahead of the first copy, where that pays.
 void map_surface_pages(SDL_Window* window);

@@ -1,6 +1,5 @@
-// The SDL window on Linux: X11 (with its quicker waker and its handlers for
-// a lost display) or Wayland.
-#include <pthread.h>
+// The SDL window on Linux: X11 (with its black background and its handlers
+// for a lost display) or Wayland.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -56,11 +55,7 @@ void watch_display() {
     if (on_x11()) x11::end_when_display_lost();
 }
 
-void name_window_thread() { pthread_setname_np(pthread_self(), "zorvanta-window"); }
-
 bool use_black_background(SDL_Window* window) { return x11::use_black_background(window); }
-
-std::unique_ptr<waker> make_waker(SDL_Window* window) { return x11::make_waker(window); }
 
 // SDL writing straight into the X window's pixels is the quickest way, where
 // it knows their layout (16, 24 and 32 bits); elsewhere (Wayland, 30-bit
@@ -69,6 +64,10 @@ bool draw_directly(SDL_Window* window) {
     const Uint32 layout = SDL_PIXELLAYOUT(SDL_GetWindowPixelFormat(window));
     return on_x11() && (layout == SDL_PACKEDLAYOUT_8888 || layout == SDL_PACKEDLAYOUT_565 ||
                         layout == SDL_PACKEDLAYOUT_1555);
+}
+
+void wait_for_event(SDL_Window* window, int timeout_ms) {
+    if (!on_x11() || !x11::wait_for_event(window, timeout_ms)) SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
 // The window surface is fresh shared memory: mapping all of its pages in

@@ -1,4 +1,4 @@
-// The SDL window on Windows: SDL's own waker and GDI's window pixels.
+// The SDL window on Windows: GDI's window pixels, and a message box.
 #include "desktop.h"
 
 namespace desktop {
@@ -12,17 +12,14 @@ int open_video_quietly() { return SDL_Init(SDL_INIT_VIDEO); }
 // A window lost on Windows comes as SDL's close or quit event.
 void watch_display() {}
 
-// Thread names serve only debuggers on Windows.
-void name_window_thread() {}
-
 // SDL's window class paints no background of its own: nothing shows
 // through between copies.
 bool use_black_background(SDL_Window*) { return false; }
 
-std::unique_ptr<waker> make_waker(SDL_Window*) { return nullptr; }
-
 // A DIB section in the window's format: no texture, no GPU.
 bool draw_directly(SDL_Window*) { return true; }
+
+void wait_for_event(SDL_Window*, int timeout_ms) { SDL_WaitEventTimeout(nullptr, timeout_ms); }
 
 void map_surface_pages(SDL_Window*) {}
 

@@ -1,4 +1,4 @@
-// end_at_once.h - ending the process from the window thread.
+// end_at_once.h - ending the process from inside SDL or Xlib.
 #pragma once
 
 #include <cstdio>
@@ -8,7 +8,8 @@
 
 // Ends the process now with the status, after the line, when there is one,
 // is reported as every failure is: no exit handlers and no SDL_Quit, since
-// the game thread is still running.
+// it is called from inside SDL's event handling or Xlib's error handlers,
+// which must not return.
 [[noreturn]] inline void end_at_once(int status, const char* line = nullptr) {
     if (line) report_failure(line);
     std::fflush(nullptr);

@@ -1,21 +1,43 @@
-// The SDL backend's main loop and clock: the passes run on the game's
-// thread, which rests between them until a key is queued or the time the
-// last pass named comes.
+// The SDL backend's main loop and clock. On the game's thread, each turn
+// takes the window's events, runs the passes that are due, copies what
+// they drew, and rests when there is nothing to do until an event comes
+// or the moment the last pass named.
 #include <chrono>
+#include <optional>
 
 #include "backend.h"
-#include "keys.h"
 #include "passes.h"
+#include "window.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
+// Passes follow one another for at most this long before the window's
+// events are taken and the picture copied: a stream of keys is shown as
+// it goes, and a close request is seen at once.
+constexpr auto turn_length = milliseconds(5);
+
 // The clock reading of a moment: its whole milliseconds, wrapped to 32 bits.
 std::int32_t reading_at(steady_clock::time_point moment) {
     const auto ms = std::chrono::floor<milliseconds>(moment.time_since_epoch()).count();
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+}
+
+// The moment the next pass is due: a whole millisecond of the clock the
+// passes read, so the pass then reads that millisecond or a later one.
+std::optional<steady_clock::time_point> due_after(const next_pass& next, steady_clock::time_point began) {
+    const std::int64_t due_in = passes::ms_until_due(next, reading_at(began));
+    if (due_in < 0) return std::nullopt;
+    return std::chrono::floor<milliseconds>(began) + milliseconds(due_in);
+}
+
+// Whole milliseconds from now to the moment, rounded up; -1 without one.
+int rest_length(const std::optional<steady_clock::time_point>& due) {
+    if (!due) return -1;
+    const auto left = std::chrono::ceil<milliseconds>(*due - steady_clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
 }
 
 }  // namespace
@@ -24,17 +46,25 @@ namespace backend {
 
 std::int32_t clock_ms() { return reading_at(steady_clock::now()); }
 
-// The moment due is a whole millisecond of the same clock the passes read,
-// so the pass after the rest reads that millisecond or a later one.
+// A turn rests only when it found no event, ran no pass and copied
+// nothing: a copy waits for the display server's reply, and the events
+// that come meanwhile wait in SDL's queue, not at the connection.
 void run_passes(pass_function pass, void* state) {
+    bool first = true;
+    std::optional<steady_clock::time_point> due;
     for (;;) {
-        const steady_clock::time_point began = steady_clock::now();
-        const next_pass next = pass(state);
-        const std::int64_t due_in = passes::ms_until_due(next, reading_at(began));
-        if (due_in < 0)
-            keys::wait_for_entry();
-        else
-            keys::wait_for_entry_until(std::chrono::floor<milliseconds>(began) + milliseconds(due_in));
+        const bool had_events = sdl_window::take_events();
+        const steady_clock::time_point turn_end = steady_clock::now() + turn_length;
+        bool ran = false;
+        while (first || kbhit() || (due && steady_clock::now() >= *due)) {
+            first = false;
+            const steady_clock::time_point began = steady_clock::now();
+            due = due_after(pass(state), began);
+            ran = true;
+            if (steady_clock::now() >= turn_end) break;
+        }
+        const bool copied = sdl_window::present_changes();
+        if (!had_events && !ran && !copied) sdl_window::rest(rest_length(due));
     }
 }
 

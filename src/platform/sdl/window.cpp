@@ -1,80 +1,88 @@
-// The SDL backend's window: an SDL2 window on a thread of its own (the
-// passes run on the game's thread, main_loop.cpp).
+// The SDL backend's window: an SDL2 window on the game's thread.
 //
-// The thread sleeps until its waker wakes it: the game thread's first
-// canvas change after a presentation, or an event from the display. Typed
-// keys go into the key queue straight from SDL's event filter. The thread
-// copies what the canvas says changed into the window surface (no GPU
-// renderer: the X11 framebuffer path is the quickest here). Closing the
-// window ends the process at once with status 0. What differs between
-// systems is in desktop.h.
+// SDL's video, the window, its events and its copies all stay on the one
+// thread that runs the passes, so a key goes from the display to the pass
+// and to the screen without a hand-over between threads. Typed keys go
+// into the key queue straight from SDL's event filter. The canvas is
+// copied into the window surface (no GPU renderer: the X11 framebuffer
+// path is the quickest here). What differs between systems is in
+// desktop.h.
+#include "window.h"
+
 #include <SDL.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <thread>
 
 #include "backend.h"
 #include "canvas.h"
 #include "desktop.h"
 #include "end_at_once.h"
+#include "graphics.h"
 #include "identity.h"
 #include "key_events.h"
 #include "present.h"
-#include "waker.h"
 
 namespace {
 
-std::thread window_thread;
-std::atomic<bool> closing{false};
-// Set by the window thread once it has chosen how to sleep; kept to the
-// end of the process, since the game thread may still be waking it.
-std::unique_ptr<waker> window_waker;
-std::atomic<waker*> chosen_waker{nullptr};
+struct open_window_record {
+    SDL_Window* window = nullptr;
+    SDL_Surface* source = nullptr;  // the canvas's pixels as a surface
+    canvas::copy next_copy = canvas::copy::changes;
+    canvas::copy on_exposure = canvas::copy::changes;
+} shown;
 
-// The user closed the window: end here, whatever the game thread is doing.
+// SDL's own wait ends only for an event that reaches its queue, and keys
+// never do: the first key since the last look leaves one event of ours
+// there.
+Uint32 keys_waiting_event = 0;
+std::atomic<bool> keys_waiting_queued{false};
+
+// The user closed the window: end here, whatever the pass was doing.
 [[noreturn]] void end_on_close() { end_at_once(0); }
 
-void wake_window() {
-    if (waker* w = chosen_waker.load()) w->wake();
-}
-
-// Copies what the canvas says into the window; returns whether anything
-// was copied.
-bool present(SDL_Window* window, SDL_Surface* source, canvas::copy what) {
-    SDL_Surface* target = SDL_GetWindowSurface(window);
+bool present(canvas::copy what) {
+    SDL_Surface* target = SDL_GetWindowSurface(shown.window);
     if (!target) return false;
     SDL_Rect areas[2 * canvas::max_bands];
-    const int count = sdl_present::copy_into(source, target, what, areas);
+    const int count = sdl_present::copy_into(shown.source, target, what, areas);
     if (count == 0) return false;
-    SDL_UpdateWindowSurfaceRects(window, areas, count);
+    SDL_UpdateWindowSurfaceRects(shown.window, areas, count);
     return true;
 }
 
 // After a change of size the window's surface is new: the picture at the
 // top left, black around it.
-void present_whole_picture(SDL_Window* window, SDL_Surface* source) {
-    SDL_Surface* target = SDL_GetWindowSurface(window);
+void present_whole_picture() {
+    SDL_Surface* target = SDL_GetWindowSurface(shown.window);
     if (!target) return;
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     SDL_Rect areas[2 * canvas::max_bands];
-    if (sdl_present::copy_into(source, target, canvas::copy::everything, areas) > 0) SDL_UpdateWindowSurface(window);
+    if (sdl_present::copy_into(shown.source, target, canvas::copy::everything, areas) > 0)
+        SDL_UpdateWindowSurface(shown.window);
 }
 
 // Exposed parts of the window show its background until they are copied
 // again.
-void handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_Surface* source,
-                         canvas::copy on_exposure) {
+void handle_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: end_on_close();
-        case SDL_WINDOWEVENT_SIZE_CHANGED: present_whole_picture(window, source); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: present_whole_picture(); break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESTORED: present(window, source, on_exposure); break;
+        case SDL_WINDOWEVENT_RESTORED: present(shown.on_exposure); break;
         default: break;
     }
+}
+
+int take_keys(void*, SDL_Event* event) {
+    const int keep = sdl_keys::take_keys(nullptr, event);
+    if (!keep && kbhit() && !keys_waiting_queued.exchange(true)) {
+        SDL_Event wake{};
+        wake.type = keys_waiting_event;
+        SDL_PushEvent(&wake);
+    }
+    return keep;
 }
 
 // The icon beside the caption and in the task switcher (_NET_WM_ICON on
@@ -88,94 +96,86 @@ void give_window_icon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
-// The window thread found it cannot show the game: end the process from
-// here, since the game thread is already drawing.
-[[noreturn]] void fail_in_window(const char* cause) {
-    end_at_once(1, (std::string(cause) + ": " + SDL_GetError()).c_str());
-}
-
 // Where SDL cannot write into the window's own pixels, it shows its window
 // surface through a texture. Before the surface is first asked for.
 void choose_window_surface(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, desktop::draw_directly(window) ? "0" : "1");
 }
 
-// The window thread's whole life: open the window, present, take events.
-void run_window(std::string title, int left, int top) {
-    desktop::name_window_thread();
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), left, top, canvas::width, canvas::height, SDL_WINDOW_HIDDEN);
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(canvas::pixels()), canvas::width, canvas::height, 32,
-        canvas::width * 4, SDL_PIXELFORMAT_RGB888);
-    if (!window || !source) fail_in_window("cannot open the window");
-    choose_window_surface(window);
-    if (!SDL_GetWindowSurface(window)) fail_in_window("cannot draw into the window");
-    give_window_icon(window);
-    // Where the window comes up black, as the canvas starts, the first copy
-    // holds only what has been drawn; elsewhere it holds everything.
-    const bool black_background = desktop::use_black_background(window);
-    window_waker = desktop::make_waker(window);
-    if (!window_waker) window_waker = make_sdl_waker();
-    chosen_waker = window_waker.get();
-    canvas::set_change_listener(wake_window);
-    SDL_ShowWindow(window);
-    SDL_SetEventFilter(sdl_keys::take_keys, nullptr);
-    SDL_StartTextInput();
-    desktop::map_surface_pages(window);
-    const canvas::copy on_exposure = black_background ? canvas::copy::changes_and_not_black : canvas::copy::everything;
-    present(window, source, black_background ? canvas::copy::changes : canvas::copy::everything);
-
-    // Sleeps only after a turn that found no event and copied nothing: a
-    // copy waits for the display server's reply, and Xlib keeps the events
-    // that come meanwhile in its own queue, where poll cannot see them.
-    for (;;) {
-        bool had_events = false;
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            had_events = true;
-            if (event.type == SDL_QUIT) end_on_close();
-            if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window, window, source, on_exposure);
-        }
-        if (closing) break;
-        const bool copied = present(window, source, canvas::copy::changes);
-        if (!had_events && !copied) window_waker->sleep();
-    }
-    SDL_FreeSurface(source);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-}
+std::string failure(const char* cause) { return std::string(cause) + ": " + SDL_GetError(); }
 
 }  // namespace
 
+namespace sdl_window {
+
+bool take_events() {
+    bool had_events = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        had_events = true;
+        if (event.type == SDL_QUIT) end_on_close();
+        if (event.type == keys_waiting_event) keys_waiting_queued = false;
+        if (event.type == SDL_WINDOWEVENT) handle_window_event(event.window);
+    }
+    return had_events;
+}
+
+bool present_changes() {
+    const bool copied = present(shown.next_copy);
+    shown.next_copy = canvas::copy::changes;
+    return copied;
+}
+
+void rest(int timeout_ms) { desktop::wait_for_event(shown.window, timeout_ms); }
+
+}  // namespace sdl_window
+
 namespace backend {
 
-// SDL's video opens on the game thread before any other thread runs: it
-// sets the process's locale for a moment (fontconfig reads the locale), and
-// it reads the input method's compose table through stdio, which takes a
-// lock for every character once the process has a second thread.
+// SDL's video opens before any other thread runs: it sets the process's
+// locale for a moment (fontconfig reads the locale), and it reads the
+// input method's compose table through stdio, which takes a lock for
+// every character once the process has a second thread.
 std::string open_display() {
     desktop::prepare_display();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (desktop::open_video_quietly() != 0)
         return std::string("no display to open the window on (") + SDL_GetError() + ")";
     desktop::watch_display();
+    keys_waiting_event = SDL_RegisterEvents(1);
     return {};
 }
 
-// The window thread opens the window while the game thread looks up the
-// font and draws the first screen.
+// The window shows black until the first pass's copy: where it comes up
+// black, as the canvas starts, that copy holds only what has been drawn;
+// elsewhere it holds everything, and so does the copy after an exposure.
 std::string open_window(const char* title, int left, int top) {
-    window_thread = std::thread(run_window, std::string(title), left, top);
+    SDL_Window* window = SDL_CreateWindow(title, left, top, canvas::width, canvas::height, SDL_WINDOW_HIDDEN);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(canvas::pixels()), canvas::width, canvas::height, 32, canvas::width * 4,
+        SDL_PIXELFORMAT_RGB888);
+    if (!window || !source) return failure("cannot open the window");
+    choose_window_surface(window);
+    if (!SDL_GetWindowSurface(window)) return failure("cannot draw into the window");
+    give_window_icon(window);
+    const bool black_background = desktop::use_black_background(window);
+    SDL_ShowWindow(window);
+    SDL_SetEventFilter(take_keys, nullptr);
+    SDL_StartTextInput();
+    desktop::map_surface_pages(window);
+    shown.window = window;
+    shown.source = source;
+    shown.next_copy = black_background ? canvas::copy::changes : canvas::copy::everything;
+    shown.on_exposure = black_background ? canvas::copy::changes_and_not_black : canvas::copy::everything;
     return {};
 }
 
 void close_window() {
-    if (!window_thread.joinable()) return;
-    canvas::set_change_listener(nullptr);
-    closing = true;
-    wake_window();
-    window_thread.join();
+    if (!shown.window) return;
+    SDL_FreeSurface(shown.source);
+    SDL_DestroyWindow(shown.window);
+    SDL_Quit();
+    shown = {};
 }
 
 int random() { return std::rand(); }

@@ -1,18 +1,13 @@
-// The SDL window on X11: a black background, and a wake-up that needs no
-// trip through the X server. The window thread polls the display
-// connection together with an eventfd, which the game thread writes.
+// The SDL window on X11: a black background, and the end of the program
+// when the display is lost.
 #include "x11.h"
 
 #include <SDL_syswm.h>
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
-#include <cstdint>
 #include <string>
 
 #include "end_at_once.h"
-#include "waker.h"
 
 namespace {
 
@@ -29,30 +24,6 @@ x11_window x11_window_of(SDL_Window* window) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
     return {info.info.x11.display, info.info.x11.window};
 }
-
-class x11_waker final : public waker {
-public:
-    x11_waker(int connection, int wake_fd) : connection_(connection), wake_fd_(wake_fd) {}
-    ~x11_waker() override { close(wake_fd_); }
-
-    // A write of one to an eventfd cannot fail short of a full counter.
-    void wake() override {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = write(wake_fd_, &one, sizeof one);
-    }
-
-    void sleep() override {
-        pollfd watched[2] = {{connection_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-        if (poll(watched, 2, -1) > 0 && (watched[1].revents & POLLIN)) {
-            std::uint64_t count;  // read only to reset the counter
-            [[maybe_unused]] const ssize_t got = read(wake_fd_, &count, sizeof count);
-        }
-    }
-
-private:
-    int connection_;
-    int wake_fd_;
-};
 
 int on_connection_lost(Display*) { end_at_once(1, "the connection to the display was lost"); }
 
@@ -73,17 +44,17 @@ bool use_black_background(SDL_Window* window) {
     return true;
 }
 
+bool wait_for_event(SDL_Window* window, int timeout_ms) {
+    const x11_window w = x11_window_of(window);
+    if (!w.display) return false;
+    pollfd connection{ConnectionNumber(w.display), POLLIN, 0};
+    poll(&connection, 1, timeout_ms);
+    return true;
+}
+
 void end_when_display_lost() {
     XSetIOErrorHandler(on_connection_lost);
     XSetErrorHandler(on_x_error);
-}
-
-std::unique_ptr<waker> make_waker(SDL_Window* window) {
-    const x11_window w = x11_window_of(window);
-    if (!w.display) return nullptr;
-    const int wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake_fd < 0) return nullptr;
-    return std::make_unique<x11_waker>(ConnectionNumber(w.display), wake_fd);
 }
 
 }  // namespace x11
