@@ -4,19 +4,27 @@
 In process (Google Benchmark, build/game_benchmark on the headless layer):
 a pass of the main loop on the menu and during a game, one judged key.
 In the real window under a private Xvfb: start-up, key to screen, the
-time-out, the window thread's processor use while nothing changes, and
+time-out, the whole process's processor use while nothing changes, and
 resident memory.
 
 Usage: scripts/benchmark.py [BUILD_DIR]   (default build; run scripts/build.sh first)
-Takes about a minute and a half (a whole game runs out its time).
+       scripts/benchmark.py --wine [ZIP]  (the Windows build under Wine: its
+                                           processor use at rest; default the
+                                           zip in build-windows)
+Takes about a minute and a half (a whole game runs out its time); under
+Wine about a minute.
 Exits 1 if a figure is over its budget.
 """
+import glob
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
+import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests"))
@@ -72,14 +80,11 @@ def stop(process):
     process.wait()
 
 
-def window_thread_ticks(pid):
-    for tid in os.listdir("/proc/%d/task" % pid):
-        with open("/proc/%d/task/%s/comm" % (pid, tid)) as comm:
-            if comm.read().strip() == "zorvanta-window":
-                with open("/proc/%d/task/%s/stat" % (pid, tid)) as stat:
-                    fields = stat.read().rsplit(")", 1)[1].split()
-                return int(fields[11]) + int(fields[12])  # utime + stime
-    raise RuntimeError("no window thread")
+def ticks_of(stat_path):
+    """The processor time, user and system, in clock ticks."""
+    with open(stat_path) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
 
 
 def resident_mb(pid):
@@ -90,11 +95,18 @@ def resident_mb(pid):
     raise RuntimeError("no VmRSS")
 
 
-def thread_use(pid, seconds):
-    """The window thread's processor use over the next seconds, in % of a core."""
-    before = window_thread_ticks(pid)
+def use_over(seconds, *readers):
+    """The processor use that each reader of ticks counts over the next
+    seconds, in % of one core."""
+    before = [read() for read in readers]
     time.sleep(seconds)
-    return 100.0 * (window_thread_ticks(pid) - before) / TICKS / seconds
+    return [100.0 * (read() - b) / TICKS / seconds for read, b in zip(readers, before)]
+
+
+def at_rest(pid, what, seconds, budget):
+    """The whole process's use over the seconds."""
+    report("whole process, %s, over %d s" % (what, seconds),
+           use_over(seconds, lambda: ticks_of("/proc/%d/stat" % pid))[0], "%", budget)
 
 
 IN_PROCESS_BUDGETS_US = {
@@ -120,7 +132,50 @@ def in_process(build):
             print("%-44s %9.2f us (no budget)" % (name.replace("_", " "), microseconds))
 
 
+def under_wine(zip_path):
+    """The Windows build at rest under Wine, in a prefix of its own: the
+    program's process, and Wine's server beside it (no budget)."""
+    folder = tempfile.mkdtemp()
+    prefix = os.path.join(os.path.dirname(os.path.abspath(zip_path)), "benchmark-prefix")
+    os.makedirs(prefix, exist_ok=True)
+    try:
+        with zipfile.ZipFile(zip_path) as z:
+            z.extractall(folder)
+        program = glob.glob(os.path.join(folder, "*", "zorvanta.exe"))[0]
+        with XServer() as server:
+            env = dict(server.environment(), WINEPREFIX=prefix, WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all")
+            quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(["/usr/lib/wine/wineserver64", "-p"], env=env, check=True, **quiet)
+            wineserver = int(subprocess.run(["pgrep", "-n", "-f", "wineserver64"], capture_output=True, text=True,
+                                            check=True).stdout.split()[0])
+            process = subprocess.Popen(["/usr/lib/wine/wine64", program], env=env, **quiet)
+            try:
+                # The first program in a new prefix waits while Wine sets it up.
+                poll(lambda: cyan_square(server, 1), timeout=60, every=0.05)
+                window = server.find_window("Windows BGI")
+                window.set_input_focus(X.RevertToParent, X.CurrentTime)
+                server.display.sync()
+                time.sleep(2)
+                for what, seconds in (("idle menu", 10), ("game without keys", 20)):
+                    if what != "idle menu":
+                        press(server, "space")
+                        time.sleep(2)
+                    program_use, server_use = use_over(seconds, lambda: ticks_of("/proc/%d/stat" % process.pid),
+                                                       lambda: ticks_of("/proc/%d/stat" % wineserver))
+                    report("under Wine, whole process, %s, over %d s" % (what, seconds), program_use, "%", 2)
+                    print("%-44s %9.2f %%   (no budget)" % ("under Wine, Wine's server meanwhile", server_use))
+            finally:
+                stop(process)
+                subprocess.run(["/usr/lib/wine/wineserver64", "-k"], env=env, **quiet)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--wine":
+        zips = sys.argv[2:] or sorted(glob.glob(os.path.join(ROOT, "build-windows", "zorvanta-*-win64.zip")))
+        under_wine(zips[0])
+        sys.exit(0 if all(results) else 1)
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
     binary = os.path.join(build, "zorvanta")
     in_process(build)
@@ -156,13 +211,13 @@ def main():
         report("key to screen, median of 300 (w, s)", statistics.median(latencies), "ms", 1.5)
         report("key to screen, 99th percentile", latencies[int(len(latencies) * 0.99) - 1], "ms", 5)
 
-        report("window thread, idle menu, over 10 s", thread_use(process.pid, 10), "%", 0.5)
+        at_rest(process.pid, "idle menu", 10, 0.5)
 
         # A game left alone: the clock's digits change once a second.
         press(server, "space")
         opened = time.monotonic()
         time.sleep(2)
-        report("window thread, game without keys, over 20 s", thread_use(process.pid, 20), "%", 2)
+        at_rest(process.pid, "game without keys", 20, 2)
         memory = [resident_mb(process.pid)]
         while time.monotonic() - opened < 30.5:
             memory.append(resident_mb(process.pid))
