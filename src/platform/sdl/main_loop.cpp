@@ -1,7 +1,7 @@
 // The SDL backend's main loop and clock. On the game's thread, each turn
-// takes the window's events, runs the passes that are due, copies what
-// they drew, and rests when there is nothing to do until an event comes
-// or the moment the last pass named.
+// runs the passes that are due, copies what they drew, takes the window's
+// events, and rests when there is nothing to do until an event comes or
+// the moment the last pass named.
 #include <chrono>
 #include <optional>
 
@@ -46,14 +46,15 @@ namespace backend {
 
 std::int32_t clock_ms() { return reading_at(steady_clock::now()); }
 
-// A turn rests only when it found no event, ran no pass and copied
-// nothing: a copy waits for the display server's reply, and the events
-// that come meanwhile wait in SDL's queue, not at the connection.
+// The first turn's pass and copy come before the window's first events,
+// so the first screen shows in one copy. A turn rests only when it ran no
+// pass, copied nothing and then found no event: a copy waits for the
+// display server's reply, and the events that come meanwhile wait in
+// SDL's queue, not at the connection.
 void run_passes(pass_function pass, void* state) {
     bool first = true;
     std::optional<steady_clock::time_point> due;
     for (;;) {
-        const bool had_events = sdl_window::take_events();
         const steady_clock::time_point turn_end = steady_clock::now() + turn_length;
         bool ran = false;
         while (first || kbhit() || (due && steady_clock::now() >= *due)) {
@@ -64,7 +65,8 @@ void run_passes(pass_function pass, void* state) {
             if (steady_clock::now() >= turn_end) break;
         }
         const bool copied = sdl_window::present_changes();
-        if (!had_events && !ran && !copied) sdl_window::rest(rest_length(due));
+        const bool had_events = sdl_window::take_events();
+        if (!ran && !copied && !had_events) sdl_window::rest(rest_length(due));
     }
 }
 
