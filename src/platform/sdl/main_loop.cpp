@@ -52,13 +52,11 @@ std::int32_t clock_ms() { return reading_at(steady_clock::now()); }
 // display server's reply, and the events that come meanwhile wait in
 // SDL's queue, not at the connection.
 void run_passes(pass_function pass, void* state) {
-    bool first = true;
-    std::optional<steady_clock::time_point> due;
+    std::optional<steady_clock::time_point> due = steady_clock::now();  // the first pass at once
     for (;;) {
         const steady_clock::time_point turn_end = steady_clock::now() + turn_length;
         bool ran = false;
-        while (first || kbhit() || (due && steady_clock::now() >= *due)) {
-            first = false;
+        while (kbhit() || (due && steady_clock::now() >= *due)) {
             const steady_clock::time_point began = steady_clock::now();
             due = due_after(pass(state), began);
             ran = true;
