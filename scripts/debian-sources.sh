@@ -1,0 +1,55 @@
+# Sourced by the scripts that build a library from Debian's source packages
+# for another system (windows-dependencies.sh, web-dependencies.sh).
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+# Lets apt fetch Debian's source packages, from the release the machine
+# runs, where it cannot yet.
+enable_debian_sources() {
+  local sources=/etc/apt/sources.list.d/zorvanta-deb-src.sources codename
+  apt-cache showsrc freetype 2>/dev/null | grep -q '^Version:' && return 0
+  codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+  $sudo tee "$sources" >/dev/null <<SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename $codename-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: $codename-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  $sudo apt-get update >&2
+}
+
+# The newest version of a source package that apt knows.
+newest() {
+  apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -n 1
+}
+
+# build_freetype SOURCE BUILD CONFIGURE... : FreeType alone, static, into
+# the install prefix the configure arguments name. The game's one face is a
+# plain TrueType file: no compressed fonts, no PNG glyphs, no shaping.
+build_freetype() {
+  local source="$1" build="$2"
+  shift 2
+  "$@" -S "$source" -B "$build" -DBUILD_SHARED_LIBS=OFF \
+    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >&2
+  cmake --build "$build" -j "$(nproc)" >&2
+  cmake --install "$build" >&2
+}
+
+# Moves a finished prefix into the cache, marked done, where the next build
+# finds it.
+keep_in_cache() {
+  local built="$1" prefix="$2"
+  touch "$built/done"
+  $sudo mkdir -p "$(dirname "$prefix")"
+  $sudo rm -rf "$prefix"
+  $sudo mv "$built" "$prefix"
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds FreeType for the web (WebAssembly, with emscripten) from Debian's
+# source package, once per machine: the result is kept in a cache folder
+# outside the checkout, named by its version and emscripten's, and reused
+# while they stay the same. Prints the folder (the prefix to build the game
+# against) on stdout. Needs emscripten and dpkg-dev (scripts/build-web.sh
+# installs them).
+set -euo pipefail
+cache="${ZORVANTA_WEB_CACHE:-/var/cache/zorvanta-web}"
+
+. "$(dirname "$0")/debian-sources.sh"
+enable_debian_sources
+
+freetype_version="$(newest freetype)"
+emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"
+prefix="$cache/emscripten-$emscripten_version-freetype-$freetype_version"
+if [ -f "$prefix/done" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+apt-get source --only-source "freetype=$freetype_version" >&2
+
+build_freetype freetype-*/ freetype-build emcmake cmake -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$work/prefix"
+
+# Its licence goes with the page.
+mkdir -p "$work/prefix/share/licenses"
+cp freetype-*/docs/FTL.TXT "$work/prefix/share/licenses/FreeType-LICENSE.txt"
+
+keep_in_cache "$work/prefix" "$prefix"
+echo "$prefix"
