@@ -9,8 +9,8 @@
 //   keys::clear()              the core: an empty key queue
 //   backend::open_display()
 //   backend::open_window(...)  while text::open_face() runs on a thread of
-//                              its own (the core: on failure
-//                              backend::close_window())
+//                              its own (in a page: after it; the core: on
+//                              failure backend::close_window())
 //
 // A failure prints one line "zorvanta: <cause>" on standard error, is shown
 // with backend::show_failure, and ends the program with

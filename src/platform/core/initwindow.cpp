@@ -1,9 +1,9 @@
 // Opening the window: the same steps, in the same order, whatever the
 // backend (backend.h).
 #include <string>
-#include <thread>
 
 #include "backend.h"
+#include "beside.h"
 #include "canvas.h"
 #include "failure.h"
 #include "graphics.h"
@@ -31,10 +31,9 @@ int initwindow(int, int, const char* title, int left, int top, bool, bool) {
     keys::clear();
     check(backend::open_display());
     // The face is looked up while the window opens: each takes a while.
-    std::string font_failure;
-    std::thread font_lookup([&font_failure] { font_failure = text::open_face(); });
-    const std::string window_failure = backend::open_window(title, left, top);
-    font_lookup.join();
+    std::string window_failure, font_failure;
+    run_beside([&] { window_failure = backend::open_window(title, left, top); },
+               [&] { font_failure = text::open_face(); });
     check(window_failure);
     if (!font_failure.empty()) {
         backend::close_window();
