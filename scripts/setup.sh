@@ -6,6 +6,8 @@
 #   scripts/setup.sh package    also to build and check the Debian package
 #   scripts/setup.sh windows    also to build for Windows (with the tests:
 #                               to run that build under Wine)
+#   scripts/setup.sh web        also to build for the web (with the tests:
+#                               to run that build in Chromium)
 set -euo pipefail
 
 play=(
@@ -17,10 +19,13 @@ test=(
   xvfb xdotool x11-utils python3 python3-xlib python3-pil
   appstream desktop-file-utils
   openbox i3-wm sway xwayland wtype grim
-  wine64
+  wine64 chromium nodejs npm
 )
 windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
+)
+web=(
+  emscripten dpkg-dev
 )
 package=(
   dpkg-dev lintian appstream desktop-file-utils
@@ -32,8 +37,9 @@ for purpose in "$@"; do
     test) packages+=("${test[@]}") ;;
     package) packages+=("${package[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
+    web) packages+=("${web[@]}") ;;
     play) ;;
-    *) echo "setup.sh: no purpose '$purpose' (play, test, package, windows)" >&2; exit 2 ;;
+    *) echo "setup.sh: no purpose '$purpose' (play, test, package, windows, web)" >&2; exit 2 ;;
   esac
 done
 

@@ -15,7 +15,9 @@ configure_file(${ZORVANTA_WINDOWS_FONT} ${PROJECT_BINARY_DIR}/LiberationSerif-Re
 
 install(FILES ${ZORVANTA_WINDOWS_FONT} DESTINATION . RENAME LiberationSerif-Regular.ttf)
 install(FILES ${ZORVANTA_WINDOWS_FONT_LICENCE} DESTINATION . RENAME LiberationSerif-LICENSE.txt)
-install(FILES ${licences}/SDL2-LICENSE.txt ${licences}/FreeType-LICENSE.txt ${CMAKE_CURRENT_LIST_DIR}/README.txt
+include(${PROJECT_SOURCE_DIR}/data/readme.cmake)
+write_readme(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${PROJECT_BINARY_DIR}/README.txt)
+install(FILES ${licences}/SDL2-LICENSE.txt ${licences}/FreeType-LICENSE.txt ${PROJECT_BINARY_DIR}/README.txt
         DESTINATION .)
 
 set(CPACK_PACKAGE_NAME zorvanta)

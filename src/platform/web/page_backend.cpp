@@ -1,0 +1,132 @@
+// The web backend: the game in a browser's page, built with emscripten.
+//
+// A page may not wait: the browser runs the passes from its own callbacks,
+// on the page's one thread. A key press runs them at once, from its event;
+// a running game's clock, from a timer set for the moment the last pass
+// named; nothing runs while nothing is due. After the passes the changed
+// boxes of the canvas go onto the page's canvas. The page's side (the
+// canvas, the key events, the title) is page.js.
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "backend.h"
+#include "canvas.h"
+#include "identity.h"
+#include "page_keys.h"
+#include "keys.h"
+#include "page.h"
+#include "passes.h"
+
+namespace {
+
+// The game's pass, and the timer that runs it when its clock is due.
+pass_function the_pass = nullptr;
+void* the_state = nullptr;
+long due_timer = 0;  // 0: none set
+
+// The value of the key press being handed over (KeyboardEvent.key).
+char key_value[64];
+
+// The canvas as the page's canvas takes it: red, green, blue and alpha.
+std::uint32_t rgba[canvas::width * canvas::height];
+
+void cancel_due_timer() {
+    if (due_timer != 0) emscripten_clear_timeout(due_timer);
+    due_timer = 0;
+}
+
+// A canvas pixel, 0x00RRGGBB, as the bytes red, green, blue, opaque.
+std::uint32_t rgba_of(std::uint32_t rgb) {
+    return 0xFF000000u | (rgb & 0x0000FF00u) | ((rgb >> 16) & 0xFFu) | ((rgb & 0xFFu) << 16);
+}
+
+void put_box(const canvas::rect& box) {
+    const std::uint32_t* pixels = canvas::pixels();
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) rgba[y * canvas::width + x] = rgba_of(pixels[y * canvas::width + x]);
+    zv_page_put(rgba, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+}
+
+void run_due_passes();
+
+void on_due_timer(void*) {
+    due_timer = 0;
+    run_due_passes();
+}
+
+// Passes while keys are queued, then what they drew onto the page, and the
+// timer for the moment the last of them named.
+void run_due_passes() {
+    std::int32_t began;
+    next_pass next;
+    do {
+        began = backend::clock_ms();
+        next = the_pass(the_state);
+    } while (kbhit());
+    canvas::copy_boxes(canvas::copy::changes, put_box);
+    cancel_due_timer();
+    const std::int64_t due_in = passes::ms_until_due(next, began);
+    if (due_in < 0) return;
+    const std::int64_t left = due_in - (backend::clock_ms() - began);
+    due_timer = emscripten_set_timeout(on_due_timer, static_cast<double>(std::max<std::int64_t>(left, 0)), nullptr);
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int zv_key_pressed(unsigned modifiers) {
+    int entries[sizeof key_value];
+    const int count = web_keys::entries_for_key(key_value, modifiers, entries);
+    const bool taken = web_keys::taken_from_browser(key_value, modifiers, count);
+    if (count > 0) {
+        keys::push(entries, count);
+        if (the_pass) run_due_passes();
+    }
+    return taken;
+}
+
+namespace backend {
+
+std::string open_display() {
+    return zv_page_has_canvas() ? std::string() : "the page has no canvas with the id \"screen\"";
+}
+
+// The page is the window: its canvas starts black, as the canvas does.
+std::string open_window(const char* title, int, int) {
+    zv_page_open(title, identity::icon_rgba, identity::icon_side, key_value, sizeof key_value);
+    return {};
+}
+
+void close_window() {
+    cancel_due_timer();
+    zv_page_close();
+}
+
+void run_passes(pass_function pass, void* state) {
+    the_pass = pass;
+    the_state = state;
+    run_due_passes();
+    emscripten_exit_with_live_runtime();
+}
+
+// The page's monotonic clock (performance.now()).
+std::int32_t clock_ms() {
+    const auto ms = static_cast<std::int64_t>(std::floor(emscripten_get_now()));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+}
+
+int random() { return std::rand(); }
+
+void show_failure(const char* line) { zv_page_say((std::string("zorvanta: ") + line).c_str()); }
+
+// Nothing is left running: no timer, no key listener.
+void end_program(int status) {
+    close_window();
+    zv_page_end(status);
+    emscripten_force_exit(status);
+}
+
+}  // namespace backend
