@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test, in the three configurations of
 # CMakePresets.json: the whole suite in a plain build (build/), with the
-# Windows build (build-windows/, scripts/build-windows.sh) under Wine, again
+# Windows build (build-windows/, scripts/build-windows.sh) under Wine and
+# the web build (build-web/, scripts/build-web.sh) in Chromium, again
 # under AddressSanitizer with UndefinedBehaviorSanitizer (build-asan/), and
 # the unit and real-window tests under ThreadSanitizer (build-tsan/).
 #   scripts/test.sh           all three
@@ -23,7 +24,9 @@ run_preset() {
 echo "== windows"
 scripts/build-windows.sh
 zip="$(ls -t "$PWD"/build-windows/zorvanta-*-win64.zip | head -n 1)"
-run_preset plain -DZORVANTA_WINDOWS_ZIP="$zip"
+echo "== web"
+scripts/build-web.sh
+run_preset plain -DZORVANTA_WINDOWS_ZIP="$zip" -DZORVANTA_WEB_PAGE="$PWD/build-web/index.html"
 [ "${1:-}" = "--quick" ] && exit 0
 
 # Sanitizer builds are several times slower: their presets give a closed

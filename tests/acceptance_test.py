@@ -238,13 +238,6 @@ class TypedKeys(Scenario):
         while not condition():
             self.game.trials("x")
 
-    def decisive_after(self, count):
-        """The stimulus count trials on takes another answer than the two
-        before it and the two after it."""
-        game = self.game
-        answers = [right_answer(game.stimuli[game.drawn + count - 1 + d]) for d in (-2, -1, 0, 1, 2)]
-        return all(a != answers[2] for i, a in enumerate(answers) if i != 2)
-
     def test_keys_as_a_player_types_them(self):
         s, game = self.s, self.game
         game.open_game()
@@ -273,7 +266,7 @@ class TypedKeys(Scenario):
         self.back_to_zero()
         # The Romanian letters typed on their keys are trials, one a letter.
         letters = list(self.romanian)
-        self.skip_to(lambda: self.decisive_after(len(letters)))
+        self.skip_to(lambda: game.decisive_after(len(letters)))
         s.press_placed(self.romanian, letters)
         game.advance(len(letters))
         game.trials(right_answer(game.current))
@@ -296,7 +289,7 @@ class TypedKeys(Scenario):
         s.keys("w")
         game.open_game()
         game.trials("a")  # score 0
-        self.skip_to(lambda: self.decisive_after(len(LATIN_LETTERS)))
+        self.skip_to(lambda: game.decisive_after(len(LATIN_LETTERS)))
         s.press_placed(self.latin, LATIN_LETTERS)
         game.advance(len(LATIN_LETTERS))
         game.trials(right_answer(game.current))
@@ -315,10 +308,7 @@ class KeyStorms(Scenario):
         # before it and the two after it: a storm one or two keys short or long
         # makes the first answer wrong, and at score 0 that loses the game.
         count = 20000
-        def decisive(n):
-            answers = [right_answer(game.stimuli[game.drawn + n - 1 + d]) for d in (-2, -1, 0, 1, 2)]
-            return all(a != answers[2] for i, a in enumerate(answers) if i != 2)
-        while not decisive(count):
+        while not game.decisive_after(count):
             count += 1
         s.storm([self.STORM_KEYS[i % len(self.STORM_KEYS)] for i in range(count)])
         game.advance(count)

@@ -28,7 +28,34 @@ CURSOR = {1: (310, 190), 2: (240, 290), 3: (310, 390)}
 STIMULUS_AREA = {1: (300, 215, 392, 262), 2: (300, 365, 392, 412)}
 
 
-class XServer:
+class Screen:
+    """Reading the game's drawing area, wherever it is shown: a subclass
+    gives pixels(x0, y0, x1, y1), a function (x, y) -> (r, g, b), and may
+    compare colours more loosely (same)."""
+
+    def same(self, pixel, colour):
+        return pixel == colour
+
+    def pixel(self, x, y):
+        return self.pixels(x, y, x, y)(x, y)
+
+    def count(self, colour, x0, y0, x1, y1):
+        at = self.pixels(x0, y0, x1, y1)
+        return sum(self.same(at(x, y), colour) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1))
+
+    def square_is(self, x, y, colour):
+        """The outline of the 10 x 10 square with its top-left corner at (x, y)."""
+        at = self.pixels(x, y, x + 10, y + 10)
+        outline = [(x + i, y) for i in range(11)] + [(x + i, y + 10) for i in range(11)]
+        outline += [(x, y + i) for i in range(1, 10)] + [(x + 10, y + i) for i in range(1, 10)]
+        return all(self.same(at(px, py), colour) for px, py in outline)
+
+    def cursor_at(self, item):
+        """The cyan square beside the item, and no other square in cyan."""
+        return all(self.square_is(*CURSOR[i], CYAN if i == item else BLACK) for i in CURSOR)
+
+
+class XServer(Screen):
     """An Xvfb on a free display number, stopped on exit. At another depth
     than 24 bits, colours are read through the visual's masks and compared
     within a few steps of each channel."""
@@ -111,24 +138,6 @@ class XServer:
         if self.depth == 24:
             return pixel == colour
         return all(abs(a - b) <= 4 for a, b in zip(pixel, colour))
-
-    def pixel(self, x, y):
-        return self.pixels(x, y, x, y)(x, y)
-
-    def count(self, colour, x0, y0, x1, y1):
-        at = self.pixels(x0, y0, x1, y1)
-        return sum(self.same(at(x, y), colour) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1))
-
-    def square_is(self, x, y, colour):
-        """The outline of the 10 x 10 square with its top-left corner at (x, y)."""
-        at = self.pixels(x, y, x + 10, y + 10)
-        outline = [(x + i, y) for i in range(11)] + [(x + i, y + 10) for i in range(11)]
-        outline += [(x, y + i) for i in range(1, 10)] + [(x + 10, y + i) for i in range(1, 10)]
-        return all(self.same(at(px, py), colour) for px, py in outline)
-
-    def cursor_at(self, item):
-        """The cyan square beside the item, and no other square in cyan."""
-        return all(self.square_is(*CURSOR[i], CYAN if i == item else BLACK) for i in CURSOR)
 
     def find_window(self, title, shown=False):
         """The first window with the title (and, when shown is true, mapped
@@ -255,6 +264,17 @@ def windows_rand(seed):
     return rand
 
 
+def musl_rand(seed):
+    """The rand of musl, emscripten's C library, after srand(seed)."""
+    state = (seed - 1) & 0xFFFFFFFFFFFFFFFF
+
+    def rand():
+        nonlocal state
+        state = (6364136223846793005 * state + 1) & 0xFFFFFFFFFFFFFFFF
+        return state >> 33
+    return rand
+
+
 def stimuli_for_seed(seed, count, generator=glibc_rand):
     """The stimuli the program draws after srand(seed): (box, digit, letter)."""
     rand = generator(seed)
@@ -277,15 +297,60 @@ def wrong_answer(stimulus):
     return "f" if right_answer(stimulus) == "a" else "a"
 
 
-class Game:
+class Board:
+    """A game's board as a player sees it: server is the Screen it shows on,
+    which takes keys (keys(*names)); stimuli, every stimulus the program
+    will draw; drawn counts the stimuli drawn so far in the run (the
+    generator is seeded once, so the count runs on from game to game);
+    current is the stimulus on the board."""
+
+    @property
+    def following(self):
+        return self.stimuli[self.drawn]
+
+    def advance(self, count=1):
+        """count trials made by keys already sent."""
+        self.drawn += count
+        self.current = self.stimuli[self.drawn - 1]
+
+    def open_game(self):
+        """Space on "1.Start": returns the moment the board was seen."""
+        self.server.keys("space")
+        # "1A" is drawn last: once it shows, the whole board does.
+        wait_until(lambda: self.server.count(WHITE, 250, 150, 450, 150) == 201 and self.stimulus_shown_in(1),
+                   what="the board")
+        self.current = (1, 1, "A")
+        return time.monotonic()
+
+    def stimulus_shown_in(self, box):
+        other = 2 if box == 1 else 1
+        return self.server.count(WHITE, *STIMULUS_AREA[box]) > 30 and self.server.count(WHITE, *STIMULUS_AREA[other]) == 0
+
+    def trials(self, *keys, count=1):
+        """Presses keys that each make count trials (one for most keys) and waits until
+        the last stimulus is in its box."""
+        self.server.keys(*keys)
+        self.advance(len(keys) * count)
+        box = self.current[0]
+        wait_until(lambda: self.stimulus_shown_in(box), what="the stimulus in box %d" % box)
+        time.sleep(0.05)  # the same box may already have shown the stimulus before
+
+    def lost(self):
+        return self.server.count(CYAN, 300, 75, 500, 106) > 50 and self.server.cursor_at(1)
+
+    def decisive_after(self, count):
+        """Whether the stimulus count trials on takes another answer than the
+        two before it and the two after it: keys one or two short or long
+        would then give a wrong answer."""
+        answers = [right_answer(self.stimuli[self.drawn + count - 1 + d]) for d in (-2, -1, 0, 1, 2)]
+        return all(a != answers[2] for i, a in enumerate(answers) if i != 2)
+
+
+class Game(Board):
     """The zorvanta program on the X server, its first screen up and focused.
     command is the binary, or a list (a program under Wine); generator is
     the C runtime's rand that the program seeds; start_within, the seconds
-    the first screen may take.
-
-    drawn counts the stimuli drawn so far in the run (the generator is
-    seeded once, so the count runs on from game to game); current is the
-    stimulus on the board."""
+    the first screen may take."""
 
     def __init__(self, server, command, extra_env=None, generator=glibc_rand, start_within=10.0):
         self.server = server
@@ -325,40 +390,6 @@ class Game:
             return False
         self.server.origin = (-place.x, -place.y)
         return True
-
-    @property
-    def following(self):
-        return self.stimuli[self.drawn]
-
-    def advance(self, count=1):
-        """count trials made by keys already sent."""
-        self.drawn += count
-        self.current = self.stimuli[self.drawn - 1]
-
-    def open_game(self):
-        """Space on "1.Start": returns the moment the board was seen."""
-        self.server.keys("space")
-        # "1A" is drawn last: once it shows, the whole board does.
-        wait_until(lambda: self.server.count(WHITE, 250, 150, 450, 150) == 201 and self.stimulus_shown_in(1),
-                   what="the board")
-        self.current = (1, 1, "A")
-        return time.monotonic()
-
-    def stimulus_shown_in(self, box):
-        other = 2 if box == 1 else 1
-        return self.server.count(WHITE, *STIMULUS_AREA[box]) > 30 and self.server.count(WHITE, *STIMULUS_AREA[other]) == 0
-
-    def trials(self, *keys, count=1):
-        """Presses keys that each make count trials (one for most keys) and waits until
-        the last stimulus is in its box."""
-        self.server.keys(*keys)
-        self.advance(len(keys) * count)
-        box = self.current[0]
-        wait_until(lambda: self.stimulus_shown_in(box), what="the stimulus in box %d" % box)
-        time.sleep(0.05)  # the same box may already have shown the stimulus before
-
-    def lost(self):
-        return self.server.count(CYAN, 300, 75, 500, 106) > 50 and self.server.cursor_at(1)
 
     def exit_status(self, timeout=5.0):
         return self.process.wait(timeout=timeout)
