@@ -11,7 +11,8 @@ scripts/setup.sh web
 # also under a node that is not Debian's.
 export NODE_PATH=/usr/share/nodejs
 prefix="$(scripts/web-dependencies.sh)"
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  -Dfreetype_DIR="$prefix/lib/cmake/freetype" >/dev/null
 cmake --build build-web -j "$(nproc)"
 (cd build-web && cpack >/dev/null)
 ls -l build-web/index.html build-web/zorvanta-*-web.zip

@@ -13,7 +13,11 @@ enable_debian_sources
 
 freetype_version="$(newest freetype)"
 emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"
-prefix="$cache/emscripten-$emscripten_version-freetype-$freetype_version"
+# FreeType with the modules the game's face needs and nothing more: the
+# TrueType driver with its tables (sfnt) and the anti-aliased renderer. The
+# page loads quicker the smaller it is.
+modules="truetype sfnt smooth"
+prefix="$cache/emscripten-$emscripten_version-freetype-$freetype_version-${modules// /-}"
 if [ -f "$prefix/done" ]; then
   echo "$prefix"
   exit 0
@@ -24,8 +28,13 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 apt-get source --only-source "freetype=$freetype_version" >&2
 
+cat > ftmodule.h <<MODULES
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
 build_freetype freetype-*/ freetype-build emcmake cmake -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX="$work/prefix"
+  -DCMAKE_INSTALL_PREFIX="$work/prefix" -DCMAKE_C_FLAGS="-DFT_CONFIG_MODULES_H='\"$work/ftmodule.h\"'"
 
 # Its licence goes with the page.
 mkdir -p "$work/prefix/share/licenses"
