@@ -11,8 +11,13 @@ Usage: scripts/benchmark.py [BUILD_DIR]   (default build; run scripts/build.sh f
        scripts/benchmark.py --wine [ZIP]  (the Windows build under Wine: its
                                            processor use at rest; default the
                                            zip in build-windows)
+       scripts/benchmark.py --web [PAGE]  (the web build in Debian's Chromium,
+                                           headless: the page's bytes, load to
+                                           the first screen, key to canvas,
+                                           the browser's processor use at rest;
+                                           default build-web/index.html)
 Takes about a minute and a half (a whole game runs out its time); under
-Wine about a minute.
+Wine about a minute; in the browser about half a minute.
 Exits 1 if a figure is over its budget.
 """
 import glob
@@ -171,10 +176,93 @@ def under_wine(zip_path):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def web_driver():
+    """The folder holding playwright-core for tests/web/browser.js: the
+    tests' own (build/tests/web-driver), installed from the lock file where
+    the tests have not run yet."""
+    folder = os.path.join(ROOT, "build", "tests", "web-driver")
+    if not os.path.isdir(os.path.join(folder, "node_modules", "playwright-core")):
+        os.makedirs(folder, exist_ok=True)
+        for name in ("package.json", "package-lock.json"):
+            shutil.copy(os.path.join(ROOT, "tests", "web", name), folder)
+        subprocess.run(["npm", "ci", "--ignore-scripts", "--no-audit", "--no-fund"], cwd=folder, check=True,
+                       stdout=subprocess.DEVNULL)
+    return folder
+
+
+def descendants(pid):
+    """The processes started, directly or not, by the process."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as stat:
+                    parents[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                continue
+    found, frontier = [], [pid]
+    while frontier:
+        parent = frontier.pop()
+        children = [p for p, pp in parents.items() if pp == parent]
+        found += children
+        frontier += children
+    return found
+
+
+def ticks_of_all(pids):
+    total = 0
+    for pid in pids:
+        try:
+            total += ticks_of("/proc/%d/stat" % pid)
+        except OSError:  # gone meanwhile
+            pass
+    return total
+
+
+def in_the_browser(page_path):
+    """The web build's page in Chromium: its bytes, each load to the first
+    screen (the first change of the canvas, on the page's clock from the
+    start of its navigation), key to canvas (from the key event's time stamp
+    to the canvas's change after it), and the whole browser at rest."""
+    from browser import Browser, Page  # noqa: E402
+    report("the page's bytes (index.html, everything it loads)", os.path.getsize(page_path) / 1e6, "MB", 1.5)
+    browser = Browser(web_driver())
+    try:
+        url = "file://" + os.path.abspath(page_path)
+        loads = []
+        for _ in range(5):
+            page = Page(browser, url)
+            poll(lambda: page.cursor_at(1), every=0.01)
+            loads.append(page.timings()["puts"][0])
+        report("page load to the first screen, median of 5", statistics.median(loads), "ms", 500)
+
+        latencies = []
+        for i in range(300):
+            key, item = ("s", 2) if i % 2 == 0 else ("w", 1)
+            page.keys(key)
+            poll(lambda: page.cursor_at(item), every=0.001)
+        timings = page.timings()
+        for pressed in timings["keys"]:
+            latencies.append(min(t for t in timings["puts"] if t >= pressed) - pressed)
+        latencies.sort()
+        report("key to canvas, median of 300 (w, s)", statistics.median(latencies), "ms", 2)
+        report("key to canvas, 99th percentile", latencies[int(len(latencies) * 0.99) - 1], "ms", 10)
+
+        processes = descendants(browser.process.pid)
+        time.sleep(2)
+        report("the whole browser, idle menu, over 10 s",
+               use_over(10, lambda: ticks_of_all(processes))[0], "%", 5)
+    finally:
+        browser.close()
+
+
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--wine":
         zips = sys.argv[2:] or sorted(glob.glob(os.path.join(ROOT, "build-windows", "zorvanta-*-win64.zip")))
         under_wine(zips[0])
+        sys.exit(0 if all(results) else 1)
+    if len(sys.argv) > 1 and sys.argv[1] == "--web":
+        in_the_browser(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build-web", "index.html"))
         sys.exit(0 if all(results) else 1)
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
     binary = os.path.join(build, "zorvanta")

@@ -9,6 +9,8 @@ Usage: scripts/screenshots.py [ZORVANTA_BINARY]   (default build/zorvanta)
        scripts/screenshots.py --wine [ZIP]   docs/wine.png: the Windows zip's
            program under Wine, in a game, framed by openbox (default: the
            zip in build-windows/; the Wine prefix of build/tests/)
+       scripts/screenshots.py --web [PAGE]   docs/web.png: the web build's
+           page in Chromium, in a game (default: build-web/index.html)
 """
 import glob
 import subprocess
@@ -22,6 +24,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests"))
 from PIL import Image  # noqa: E402
 from Xlib import X  # noqa: E402
 
+from browser import Browser, Page, WebGame  # noqa: E402
 from xwindow import CYAN, Game, XServer, right_answer, wait_until, windows_rand, wrong_answer  # noqa: E402
 import wine_test  # noqa: E402
 
@@ -65,7 +68,30 @@ def wine_picture(zip_file):
         wine_test.tearDownModule()
 
 
+def web_picture(page_path):
+    """The page in Chromium, three answers into a game."""
+    sys.path.insert(0, os.path.join(ROOT, "scripts"))
+    from benchmark import web_driver
+    seed = int(time.time())
+    browser = Browser(web_driver())
+    try:
+        page = Page(browser, "file://" + page_path, now=seed * 1000)
+        game = WebGame(page, seed)
+        game.open_game()
+        for _ in range(3):
+            game.trials(right_answer(game.current))
+        path = os.path.join(ROOT, "docs", "web.png")
+        page.screenshot(path, 0, 0, 900, 640)
+        print(path)
+    finally:
+        browser.close()
+
+
 def main():
+    if sys.argv[1:2] == ["--web"]:
+        pages = sys.argv[2:] or [os.path.join(ROOT, "build-web", "index.html")]
+        web_picture(os.path.abspath(pages[0]))
+        return
     if sys.argv[1:2] == ["--wine"]:
         zips = sys.argv[2:] or sorted(glob.glob(os.path.join(ROOT, "build-windows", "zorvanta-*-win64.zip")))
         wine_picture(os.path.abspath(zips[-1]))

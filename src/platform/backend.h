@@ -22,9 +22,9 @@
 // passes from its own callbacks on that thread (a browser's).
 //
 // Backends: sdl/ (an SDL2 window on the game's thread; what differs
-// between Linux and Windows is in sdl/desktop.h) and headless/ (no window,
-// for tests). Each is one library, zv_backend_<name>; a program links
-// exactly one.
+// between Linux and Windows is in sdl/desktop.h), web/ (a browser's page,
+// built with emscripten) and headless/ (no window, for tests). Each is one
+// library, zv_backend_<name>; a program links exactly one.
 #pragma once
 
 #include <cstdint>
@@ -70,9 +70,8 @@ void close_window();
 // - the next pass at once while a key is queued: on the desktop as soon
 //   as the key's event is taken, in a browser from the key event itself;
 // - where the last pass returned on_clock, once the clock reaches
-//   since + k * every for the next whole k: on the desktop at that
-//   millisecond (late by no more than the system's timer), in a browser at
-//   the next animation frame (about 17 ms);
+//   since + k * every for the next whole k: at that millisecond, late by
+//   no more than the system's timer (in a browser, its setTimeout);
 // - and perhaps at other moments (a pass with nothing to do changes
 //   nothing), but it does not run passes while none is due: a game at rest
 //   costs next to nothing.
