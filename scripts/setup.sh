@@ -19,8 +19,12 @@ test=(
   xvfb xdotool x11-utils python3 python3-xlib python3-pil
   appstream desktop-file-utils
   openbox i3-wm sway xwayland wtype grim
-  wine64 chromium nodejs npm
+  wine64 chromium
 )
+# node and npm may come from elsewhere (NodeSource, whose nodejs holds npm
+# and conflicts with Debian's npm): Debian's only where they are missing.
+command -v node >/dev/null || test+=(nodejs)
+command -v npm >/dev/null || test+=(npm)
 windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
 )
