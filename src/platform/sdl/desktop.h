@@ -7,11 +7,19 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace desktop {
 
 // Before SDL's video opens, on the only thread: settings SDL takes from
-// the environment or its hints.
-void prepare_display();
+// the environment or its hints, among them which display system to use
+// where two are offered. Returns an empty string, or one line naming why
+// no display offered can take the window.
+std::string prepare_display();
+
+// Whether a quit or close that SDL reports came from the display's going
+// away (a Wayland compositor gone) rather than from the user.
+bool display_lost(SDL_Window* window);
 
 // SDL_Init(SDL_INIT_VIDEO), with whatever the libraries beneath SDL would
 // print on their own kept off standard error (a failure is the one line
@@ -21,6 +29,12 @@ int open_video_quietly();
 // After SDL's video has opened: a lost display ends the program with one
 // line and status 1.
 void watch_display();
+
+// What the window asks of SDL besides its size: on Wayland to be drawn at
+// the output's scale (SDL then shows the 800 x 600 picture with each pixel
+// a block of scale x scale pixels, sharp, at the same size as the rest of
+// the desktop).
+Uint32 window_flags();
 
 // Gives the window a black background, so that it comes up black, as the
 // canvas starts, and its exposed parts come back black. Returns whether

@@ -11,6 +11,7 @@
 #include "identity.h"
 #include "quiet_stderr.h"
 #include "session_bus.h"
+#include "wayland.h"
 #include "x11.h"
 
 namespace desktop {
@@ -19,13 +20,34 @@ namespace {
 bool on_x11() { return std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0; }
 
 // Only a real display will do: without one SDL would fall back to its
-// offscreen driver and the game would run unseen. SDL_VIDEODRIVER, when
-// the user sets it, still wins over this default.
-void choose_display_driver() {
+// offscreen driver and the game would run unseen. Where both are offered,
+// X11 (through Xwayland) unless the compositor's outputs are scaled: an X11
+// window is then drawn at the wrong size (GNOME) or resampled (KDE at a
+// fractional scale), where on Wayland the game draws at the output's scale
+// itself. A compositor without a seat, where keyboards come, is no display
+// for the game. SDL_VIDEODRIVER, when the user sets it, still wins over
+// this choice. libwayland's complaints (no runtime folder) go nowhere, as
+// SDL's do: no other thread runs yet.
+std::string choose_display_driver() {
     const bool x11 = std::getenv("DISPLAY") != nullptr;
-    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland && !x11 ? "wayland" : x11 && wayland ? "x11,wayland" : "x11",
-                            SDL_HINT_DEFAULT);
+    const char* driver = "x11";
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr) {
+        wayland::offer offer;
+        {
+            const quiet_stderr quiet;
+            offer = wayland::look_at_compositor();
+        }
+        const bool seatless = offer.answered && !offer.seat;
+        if (seatless && !x11) return "the Wayland compositor offers no keyboard (it has no seat)";
+        if (seatless)
+            driver = "x11";
+        else if (!x11 || offer.scale > 1)
+            driver = x11 ? "wayland,x11" : "wayland";
+        else
+            driver = "x11,wayland";
+    }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_DEFAULT);
+    return {};
 }
 
 // Docks, task switchers and window lists match the window to the desktop
@@ -37,11 +59,13 @@ void name_the_window_class() {
 
 }  // namespace
 
-void prepare_display() {
+std::string prepare_display() {
     session_bus::keep_sdl_off_a_silent_bus();
     name_the_window_class();
-    choose_display_driver();
+    return choose_display_driver();
 }
+
+bool display_lost(SDL_Window* window) { return window && wayland::connection_failed(window); }
 
 // What the libraries beneath SDL print on their own (Xlib's "Authorization
 // required", libwayland's complaints) goes nowhere. No other thread runs
@@ -54,6 +78,8 @@ int open_video_quietly() {
 void watch_display() {
     if (on_x11()) x11::end_when_display_lost();
 }
+
+Uint32 window_flags() { return on_x11() ? 0 : SDL_WINDOW_ALLOW_HIGHDPI; }
 
 bool use_black_background(SDL_Window* window) { return x11::use_black_background(window); }
 

@@ -4,13 +4,22 @@
 namespace desktop {
 
 // The program's own main is the entry point, not SDL2main's.
-void prepare_display() { SDL_SetMainReady(); }
+std::string prepare_display() {
+    SDL_SetMainReady();
+    return {};
+}
+
+// A window lost on Windows comes as SDL's close or quit event.
+bool display_lost(SDL_Window*) { return false; }
 
 // SDL's Windows driver prints nothing on its own.
 int open_video_quietly() { return SDL_Init(SDL_INIT_VIDEO); }
 
-// A window lost on Windows comes as SDL's close or quit event.
 void watch_display() {}
+
+// Windows scales a window of a program that does not declare itself aware
+// of the display's scale: nothing to ask of SDL here.
+Uint32 window_flags() { return 0; }
 
 // SDL's window class paints no background of its own: nothing shows
 // through between copies.

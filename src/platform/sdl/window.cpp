@@ -38,8 +38,12 @@ struct open_window_record {
 Uint32 keys_waiting_event = 0;
 std::atomic<bool> keys_waiting_queued{false};
 
-// The user closed the window: end here, whatever the pass was doing.
-[[noreturn]] void end_on_close() { end_at_once(0); }
+// The user closed the window: end here, whatever the pass was doing. SDL
+// reports a compositor gone as a quit too: that is a lost display.
+[[noreturn]] void end_on_close() {
+    if (desktop::display_lost(shown.window)) end_at_once(1, "the connection to the Wayland compositor was lost");
+    end_at_once(0);
+}
 
 bool present(canvas::copy what) {
     SDL_Surface* target = SDL_GetWindowSurface(shown.window);
@@ -137,7 +141,8 @@ namespace backend {
 // input method's compose table through stdio, which takes a lock for
 // every character once the process has a second thread.
 std::string open_display() {
-    desktop::prepare_display();
+    const std::string unusable = desktop::prepare_display();
+    if (!unusable.empty()) return unusable;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (desktop::open_video_quietly() != 0)
         return std::string("no display to open the window on (") + SDL_GetError() + ")";
@@ -150,7 +155,8 @@ std::string open_display() {
 // black, as the canvas starts, that copy holds only what has been drawn;
 // elsewhere it holds everything, and so does the copy after an exposure.
 std::string open_window(const char* title, int left, int top) {
-    SDL_Window* window = SDL_CreateWindow(title, left, top, canvas::width, canvas::height, SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow(title, left, top, canvas::width, canvas::height,
+                                          SDL_WINDOW_HIDDEN | desktop::window_flags());
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(canvas::pixels()), canvas::width, canvas::height, 32, canvas::width * 4,
         SDL_PIXELFORMAT_RGB888);

@@ -4,7 +4,10 @@
 
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <sys/socket.h>
 
+#include <cerrno>
+#include <chrono>
 #include <string>
 
 #include "end_at_once.h"
@@ -25,9 +28,31 @@ x11_window x11_window_of(SDL_Window* window) {
     return {info.info.x11.display, info.info.x11.window};
 }
 
-int on_connection_lost(Display*) { end_at_once(1, "the connection to the display was lost"); }
+constexpr char connection_lost[] = "the connection to the display was lost";
+
+int on_connection_lost(Display*) { end_at_once(1, connection_lost); }
+
+// Whether the server closes the connection within a moment. A server going
+// away (Xwayland, when its compositor stops) may first answer with errors
+// about the windows it is tearing down: those are not the cause. What is
+// still to be read is read and dropped: the program ends either way.
+bool connection_closing(Display* display) {
+    using namespace std::chrono;
+    const int fd = ConnectionNumber(display);
+    const auto deadline = steady_clock::now() + milliseconds(250);
+    char unread[4096];
+    for (;;) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        pollfd connection{fd, POLLIN, 0};
+        if (left <= 0 || poll(&connection, 1, static_cast<int>(left)) <= 0) return false;
+        if (connection.revents & (POLLHUP | POLLERR)) return true;
+        const ssize_t got = recv(fd, unread, sizeof unread, MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return true;
+    }
+}
 
 int on_x_error(Display* display, XErrorEvent* error) {
+    if (connection_closing(display)) end_at_once(1, connection_lost);
     char text[160];
     XGetErrorText(display, error->error_code, text, sizeof text);
     end_at_once(1, (std::string("the display refused the window's request (") + text + ")").c_str());
