@@ -400,14 +400,17 @@ class UnderI3(DesktopRound, Scenario):
 
 class WaylandRound:
     """The desktop round on sway: the program on Wayland itself, or on X11
-    through Xwayland. Each scenario types its keys in one wtype run."""
+    through Xwayland, at the output's scale. Each scenario types its keys in
+    one wtype run."""
 
     x11 = False
+    both = False
+    scale = 1
 
     def setUp(self):
-        self.sway = Sway().__enter__()
+        self.sway = Sway(self.scale).__enter__()
         self.addCleanup(self.sway.__exit__)
-        self.game = SwayGame(self.sway, BINARY, x11=self.x11)
+        self.game = SwayGame(self.sway, BINARY, x11=self.x11, both=self.both)
         self.addCleanup(self.game.stop)
 
     def test_menu_keys_and_exit(self):
@@ -435,10 +438,50 @@ class WaylandRound:
 
 class NativeWayland(WaylandRound, unittest.TestCase):
     """Wayland alone: the window shows, keys arrive, the compositor's close
-    request ends the program with status 0."""
+    request ends the program with status 0; the compositor gone is a lost
+    display."""
+
+    lost_line = "zorvanta: the connection to the Wayland compositor was lost"
+
+    def test_compositor_killed(self):
+        self.sway.process.kill()
+        status, lines = self.game.ending(timeout=CLOSE_WITHIN)
+        self.assertEqual((status, lines), (1, [self.lost_line]))
 
 
 class Xwayland(WaylandRound, unittest.TestCase):
+    """On X11 through Xwayland: the compositor gone takes Xwayland with it,
+    whatever X errors come first."""
+
+    x11 = True
+    lost_line = "zorvanta: the connection to the display was lost"
+    test_compositor_killed = NativeWayland.test_compositor_killed
+
+
+class ScaledRound(WaylandRound):
+    """At a scale of 2 the drawing area has 1600 x 1200 pixels, each pixel
+    of the picture a 2 x 2 block, never smoothed."""
+
+    scale = 2
+
+    def test_twice_the_size_pixel_for_pixel(self):
+        pixels = self.game.pixels()
+        self.assertEqual(pixels.size, (1600, 1200))
+        self.assertEqual(pixels.tobytes(), self.game.picture().resize((1600, 1200), Image.NEAREST).tobytes())
+        self.assertTrue(self.game.cursor_at(1))
+
+
+class ScaledWayland(ScaledRound, unittest.TestCase):
+    """Offered Wayland and X11, at a scale above 1 the game takes Wayland
+    (its window, found by its app id, is a Wayland one) and draws at the
+    output's scale."""
+
+    both = True
+
+
+class ScaledXwayland(ScaledRound, unittest.TestCase):
+    """X11 alone through Xwayland: the compositor doubles the window."""
+
     x11 = True
 
 

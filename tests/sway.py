@@ -29,7 +29,11 @@ def as_player(env, command):
 
 
 class Sway:
-    """sway on one headless output of 1024 x 768, Xwayland started with it."""
+    """sway on one headless output of 1024 x 768 (in the desktop's units:
+    at scale 2 it has 2048 x 1536 pixels), Xwayland started with it."""
+
+    def __init__(self, scale=1):
+        self.scale = scale
 
     def __enter__(self):
         self.folder = tempfile.mkdtemp()
@@ -38,7 +42,8 @@ class Sway:
             shutil.chown(self.folder, "nobody", "nogroup")
         config = os.path.join(self.folder, "config")
         with open(config, "w") as f:
-            f.write("output HEADLESS-1 resolution 1024x768\nxwayland force\n")
+            f.write("output HEADLESS-1 resolution %dx%d scale %d\nxwayland force\n"
+                    % (1024 * self.scale, 768 * self.scale, self.scale))
         os.chmod(config, 0o644)
         self.env = {"PATH": os.environ["PATH"], "HOME": self.folder, "XDG_RUNTIME_DIR": self.folder,
                     "LANG": "C.UTF-8", "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
@@ -87,11 +92,12 @@ class Sway:
         return subprocess.run(as_player(self.env, command),
                               check=check, capture_output=True, **kwargs)
 
-    def screen(self):
-        """What the output shows, as an RGB image."""
-        png = self.run(["grim", "-o", "HEADLESS-1", "-"]).stdout
+    def screen(self, x=0, y=0, width=1024, height=768):
+        """What the output shows of the area (in the desktop's units), as an
+        RGB image of its pixels; uncompressed, for a quick look."""
+        ppm = self.run(["grim", "-t", "ppm", "-g", "%d,%d %dx%d" % (x, y, width, height), "-"]).stdout
         with tempfile.SpooledTemporaryFile() as f:
-            f.write(png)
+            f.write(ppm)
             f.seek(0)
             return Image.open(f).convert("RGB")
 
@@ -111,16 +117,18 @@ class Sway:
 
 class SwayGame:
     """The program on sway, natively (x11=False) or through Xwayland, its
-    first screen up. Only the first wtype run reaches the program (SDL 2.26
+    first screen up; with both, offered the two. Only the first wtype run reaches the program (SDL 2.26
     ignores the virtual keyboards that come after it), so a scenario types
     all its keys in one run, with pauses in which it looks at the screen."""
 
-    def __init__(self, sway, binary, x11=False):
+    def __init__(self, sway, binary, x11=False, both=False):
         self.sway = sway
         # A copy in sway's folder, which the unprivileged user can reach
         # wherever the build is.
         binary = shutil.copy(binary, os.path.join(sway.folder, "zorvanta"))
         env = dict(sway.env)
+        if both:  # both offered; the window is looked for on Wayland
+            env["DISPLAY"] = sway.xwayland_display()
         if x11:
             env.pop("WAYLAND_DISPLAY")
             env["DISPLAY"] = sway.xwayland_display()
@@ -142,10 +150,16 @@ class SwayGame:
         self.stimuli = stimuli_for_seed(before, 1000)
         self.typist = None
 
-    def picture(self):
-        """The drawing area: the top-left 800 x 600 of the window's content."""
+    def pixels(self):
+        """The drawing area as the output's pixels show it: the top-left
+        800 x 600 of the window's content, times the output's scale."""
         x, y, _, _ = self.sway.view(self.matches)
-        return self.sway.screen().crop((x, y, x + 800, y + 600))
+        return self.sway.screen(x, y, 800, 600)
+
+    def picture(self):
+        """The drawing area, 800 x 600: at a scale above 1, one pixel of
+        each block."""
+        return self.pixels().resize((800, 600), Image.NEAREST)
 
     def cursor_at(self, item, picture=None):
         picture = picture or self.picture()
@@ -175,6 +189,14 @@ class SwayGame:
     def exit_status(self, timeout=5.0):
         return self.process.wait(timeout=timeout)
 
+    def ending(self, timeout=5.0):
+        """The exit status and the lines on standard error, which stop then
+        leaves alone."""
+        status = self.process.wait(timeout=timeout)
+        lines = self.process.stderr.read().decode(errors="replace").splitlines()
+        self.process.stderr.close()
+        return status, lines
+
     def stop(self):
         """Ends the program and the typist; fails if the program wrote
         anything to standard error."""
@@ -182,6 +204,8 @@ class SwayGame:
             if process and process.poll() is None:
                 process.kill()
                 process.wait()
+        if self.process.stderr.closed:
+            return
         errors = self.process.stderr.read().decode(errors="replace")
         self.process.stderr.close()
         if errors:
