@@ -15,8 +15,11 @@ cmake --build --preset package -j "$(nproc)"
 (cd build-package && rm -f zorvanta_*.deb && cpack -G DEB)
 deb=$(ls "$PWD"/build-package/zorvanta_*.deb)
 echo "== $deb"
-dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Section|Depends):'
+dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Section|Depends|Recommends):'
 [ "$(dpkg-deb --field "$deb" Section)" = games ] || { echo "Section is not games"; exit 1; }
+# GNOME's Wayland draws the title bar through libdecor's plugin.
+dpkg-deb --field "$deb" Recommends Depends | grep -q 'libdecor-0-plugin-1-cairo' ||
+  { echo "libdecor's plugin is neither recommended nor required"; exit 1; }
 lintian --fail-on error,warning "$deb"
 
 id=org.zorvanta.Zorvanta

@@ -18,7 +18,7 @@ test=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils python3 python3-xlib python3-pil
   appstream desktop-file-utils
-  openbox i3-wm sway xwayland wtype grim
+  openbox i3-wm sway xwayland wtype grim weston
   wine64 chromium
 )
 # node and npm may come from elsewhere (NodeSource, whose nodejs holds npm

@@ -651,6 +651,23 @@ class StartFailures(unittest.TestCase):
         with XServer(8) as server:
             self.assertIn("window", self.run_without(server.environment()))
 
+    def test_wayland_compositor_without_a_seat(self):
+        """weston's headless backend has no seat: alone it is no display;
+        beside an X server, the game takes X11."""
+        with tempfile.TemporaryDirectory() as folder:
+            os.chmod(folder, 0o700)
+            weston = subprocess.Popen(["weston", "--backend=headless-backend.so", "--socket=wayland-seatless",
+                                       "--idle-time=0"], env=dict(os.environ, XDG_RUNTIME_DIR=folder),
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.addCleanup(weston.wait)
+            self.addCleanup(weston.terminate)
+            wait_until(lambda: os.path.exists(os.path.join(folder, "wayland-seatless")), what="weston's socket")
+            wayland = {"XDG_RUNTIME_DIR": folder, "WAYLAND_DISPLAY": "wayland-seatless"}
+            env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+            self.assertIn("no seat", self.run_without(dict(env, **wayland)))
+            with XServer() as server:
+                move_and_close(self, server, Game(server, BINARY, extra_env=wayland))
+
 
 if __name__ == "__main__":
     BINARY = sys.argv.pop(1)
