@@ -18,6 +18,7 @@ from unittest import mock
 from PIL import Image
 from Xlib import X, display, error
 
+from nested import Nested, NestedGame
 from sway import Sway, SwayGame
 from xwindow import (BLACK, CURSOR, CYAN, GREEN, RED, STIMULUS_AREA, WHITE, YELLOW, Game, XServer,
                      right_answer, wait_until, wrong_answer)
@@ -69,6 +70,10 @@ class Scenario(unittest.TestCase):
 
     def prepare_keyboard(self):
         """Changes the server's keymap before the program starts."""
+
+    def request_close(self):
+        """What the window manager sends when the player clicks the close button."""
+        self.s.request_close(self.game.window)
 
     def assert_menu_items(self):
         self.assertGreater(self.s.count(YELLOW, 330, 175, 470, 205), 300)
@@ -372,7 +377,7 @@ class DesktopRound:
             wait_until(lambda: s.image(154, 20, 240, 60) != scores[-1], what="the new score")
             scores.append(s.image(154, 20, 240, 60))
         self.assertFalse(game.lost())
-        s.request_close(game.window)
+        self.request_close()
         self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
 
 
@@ -482,6 +487,74 @@ class ScaledWayland(ScaledRound, unittest.TestCase):
 class ScaledXwayland(ScaledRound, unittest.TestCase):
     """X11 alone through Xwayland: the compositor doubles the window."""
 
+    x11 = True
+
+
+class NestedRound(DesktopRound):
+    """The desktop round on GNOME's compositor (mutter) or KDE's (KWin),
+    nested in an Xvfb, at a scale, with the program on Wayland itself or on
+    X11 through the compositor's Xwayland. The close request is the
+    desktops' Alt+F4."""
+
+    kind = "mutter"
+    scale = 1
+    x11 = False
+
+    def setUp(self):
+        self.nested = Nested(self.kind, self.scale).__enter__()
+        self.addCleanup(self.nested.__exit__)
+        self.game = NestedGame(self.nested, BINARY, x11=self.x11)
+        self.addCleanup(self.game.stop)
+        self.s = self.game.server
+
+    def request_close(self):
+        self.s.keys("alt+F4")
+
+    def test_each_pixel_a_block_of_the_scale(self):
+        s = self.scale
+        shown = Image.frombytes("RGB", (800 * s, 600 * s), self.s.image(0, 0, 799, 599), "raw", "BGRX")
+        picture = shown.resize((800, 600), Image.NEAREST)
+        self.assertEqual(shown.tobytes(), picture.resize((800 * s, 600 * s), Image.NEAREST).tobytes())
+        self.assertTrue(self.s.cursor_at(1))
+        self.assert_menu_items()
+
+
+class MutterWayland(NestedRound, Scenario):
+    """GNOME's compositor gone under the game is a lost display."""
+
+    def test_compositor_killed(self):
+        self.nested.stop(signal=9)
+        status, lines = self.game.ending(timeout=CLOSE_WITHIN)
+        self.assertEqual((status, lines), (1, ["zorvanta: the connection to the Wayland compositor was lost"]))
+
+
+class MutterWaylandScaled(NestedRound, Scenario):
+    scale = 2
+
+
+class MutterXwayland(NestedRound, Scenario):
+    x11 = True
+
+
+class KWinWayland(NestedRound, Scenario):
+    kind = "kwin"
+
+
+class KWinWaylandScaled(NestedRound, Scenario):
+    kind = "kwin"
+    scale = 2
+
+
+class KWinXwayland(NestedRound, Scenario):
+    kind = "kwin"
+    x11 = True
+
+
+class KWinXwaylandScaled(NestedRound, Scenario):
+    """KWin doubles an X11 window at a scale of 2."""
+
+    kind = "kwin"
+    scale = 2
     x11 = True
 
 

@@ -57,7 +57,8 @@ class Sway:
             self.env["ASAN_OPTIONS"] += ":detect_leaks=0"
             self.env.pop("LSAN_OPTIONS", None)
         self.process = subprocess.Popen(as_player(self.env, ["sway", "-c", config]),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
         # sway makes the Wayland socket first and its own IPC socket a moment later.
         wait_until(lambda: self.socket("wayland-") and self.socket("sway-ipc"), what="sway's sockets")
         self.env["WAYLAND_DISPLAY"] = self.socket("wayland-")
@@ -66,7 +67,11 @@ class Sway:
         return self
 
     def __exit__(self, *_):
-        self.process.terminate()
+        # sway and what it started (Xwayland), which may outlive a sway killed.
+        try:
+            os.killpg(self.process.pid, 15)
+        except ProcessLookupError:
+            pass
         self.process.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
 

@@ -60,8 +60,9 @@ class XServer(Screen):
     than 24 bits, colours are read through the visual's masks and compared
     within a few steps of each channel."""
 
-    def __init__(self, depth=24, arguments=()):
+    def __init__(self, depth=24, arguments=(), size=(1024, 768)):
         self.depth = depth
+        self.size = size
         self.arguments = list(arguments)
         # Where the game's drawing area starts on the screen: a window
         # manager frames the window and may move it. Areas are given in the
@@ -73,7 +74,7 @@ class XServer(Screen):
         self.process = subprocess.Popen(
             # -retro: a root window woven black and white, so that any part of
             # the game's window left unpainted shows.
-            ["Xvfb", "-displayfd", str(write_end), "-retro", "-screen", "0", "1024x768x%d" % self.depth,
+            ["Xvfb", "-displayfd", str(write_end), "-retro", "-screen", "0", "%dx%dx%d" % (*self.size, self.depth),
              "-nolisten", "tcp", *self.arguments],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
