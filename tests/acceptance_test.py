@@ -447,6 +447,7 @@ class NativeWayland(WaylandRound, unittest.TestCase):
     display."""
 
     lost_line = "zorvanta: the connection to the Wayland compositor was lost"
+    stop_signal = 9
 
     def test_compositor_killed(self):
         self.sway.process.kill()
@@ -522,10 +523,13 @@ class NestedRound(DesktopRound):
 class MutterWayland(NestedRound, Scenario):
     """GNOME's compositor gone under the game is a lost display."""
 
+    lost_line = "zorvanta: the connection to the Wayland compositor was lost"
+    stop_signal = 9
+
     def test_compositor_killed(self):
-        self.nested.stop(signal=9)
+        self.nested.stop(signal=self.stop_signal)
         status, lines = self.game.ending(timeout=CLOSE_WITHIN)
-        self.assertEqual((status, lines), (1, ["zorvanta: the connection to the Wayland compositor was lost"]))
+        self.assertEqual((status, lines), (1, [self.lost_line]))
 
 
 class MutterWaylandScaled(NestedRound, Scenario):
@@ -533,7 +537,13 @@ class MutterWaylandScaled(NestedRound, Scenario):
 
 
 class MutterXwayland(NestedRound, Scenario):
+    """GNOME's compositor gone takes its Xwayland with it: the lost
+    connection is the cause, whatever X errors come first."""
+
     x11 = True
+    lost_line = "zorvanta: the connection to the display was lost"
+    stop_signal = 15  # stopping in order: it first tears down the windows
+    test_compositor_killed = MutterWayland.test_compositor_killed
 
 
 class KWinWayland(NestedRound, Scenario):
