@@ -8,7 +8,9 @@ sudo=""
 # runs, where it cannot yet.
 enable_debian_sources() {
   local sources=/etc/apt/sources.list.d/zorvanta-deb-src.sources codename
-  apt-cache showsrc freetype 2>/dev/null | grep -q '^Version:' && return 0
+  # grep reads all: with -q it would stop apt-cache early, and under
+  # pipefail the check would fail and update every time.
+  apt-cache showsrc freetype 2>/dev/null | grep '^Version:' >/dev/null && return 0
   codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
   $sudo tee "$sources" >/dev/null <<SOURCES
 Types: deb-src
@@ -42,6 +44,19 @@ build_freetype() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >&2
   cmake --build "$build" -j "$(nproc)" >&2
   cmake --install "$build" >&2
+}
+
+# Prints the cached prefix and ends the script where it was built before;
+# else goes into a new work folder ($work), removed when the script ends.
+reuse_or_start() {
+  local prefix="$1"
+  if [ -f "$prefix/done" ]; then
+    echo "$prefix"
+    exit 0
+  fi
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+  cd "$work"
 }
 
 # Moves a finished prefix into the cache, marked done, where the next build

@@ -18,14 +18,7 @@ emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"
 # page loads quicker the smaller it is.
 modules="truetype sfnt smooth"
 prefix="$cache/emscripten-$emscripten_version-freetype-$freetype_version-${modules// /-}"
-if [ -f "$prefix/done" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+reuse_or_start "$prefix"
 apt-get source --only-source "freetype=$freetype_version" >&2
 
 cat > ftmodule.h <<MODULES

@@ -15,14 +15,7 @@ enable_debian_sources
 sdl_version="$(newest libsdl2)"
 freetype_version="$(newest freetype)"
 prefix="$cache/sdl2-$sdl_version-freetype-$freetype_version"
-if [ -f "$prefix/done" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+reuse_or_start "$prefix"
 apt-get source --only-source "libsdl2=$sdl_version" "freetype=$freetype_version" >&2
 
 cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
