@@ -20,8 +20,8 @@ from Xlib import X, display, error
 
 from nested import Nested, NestedGame
 from sway import Sway, SwayGame
-from xwindow import (BLACK, CURSOR, CYAN, GREEN, RED, STIMULUS_AREA, WHITE, YELLOW, Game, XServer,
-                     right_answer, wait_until, wrong_answer)
+from xwindow import (BLACK, CURSOR, CYAN, GREEN, RED, STIMULUS_AREA, WHITE, YELLOW, Game, ScoreZeroChecks,
+                     XServer, right_answer, wait_until, wrong_answer)
 
 BINARY = None
 
@@ -219,7 +219,7 @@ ROMANIAN_KEYS = {"\u0103": 34, "\u00ee": 35, "\u00e2": 51, "\u0219": 47, "\u021b
 LATIN_LETTERS = [chr(cp) for cp in list(range(0xC0, 0x180)) + list(range(0x218, 0x21C)) if cp not in (0xD7, 0xF7)]
 
 
-class TypedKeys(Scenario):
+class TypedKeys(ScoreZeroChecks, Scenario):
     """At score 0 a key taken for a wrong answer would end the game at once."""
 
     def prepare_keyboard(self):
@@ -228,20 +228,6 @@ class TypedKeys(Scenario):
         for letter, keycode in ROMANIAN_KEYS.items():
             self.romanian.update(s.bind_letters([keycode], [letter, letter.upper()]))
         self.latin = s.bind_letters(s.spare_keycodes(), LATIN_LETTERS)
-
-    def assert_still_playing(self):
-        time.sleep(0.1)
-        self.assertFalse(self.game.lost())
-        self.assertEqual(self.s.count(WHITE, 250, 150, 450, 150), 201)
-
-    def back_to_zero(self):
-        """From a score of 1, after a checking answer that was right."""
-        self.game.trials(wrong_answer(self.game.current))
-        self.assert_still_playing()
-
-    def skip_to(self, condition):
-        while not condition():
-            self.game.trials("x")
 
     def test_keys_as_a_player_types_them(self):
         s, game = self.s, self.game

@@ -18,7 +18,8 @@ import unittest
 from PIL import Image
 
 from browser import Browser, Page, WebGame, serve
-from xwindow import CYAN, RED, WHITE, YELLOW, Game, XServer, right_answer, wait_until, wrong_answer
+from xwindow import (CYAN, RED, WHITE, YELLOW, Game, ScoreZeroChecks, XServer, right_answer, wait_until,
+                     wrong_answer)
 
 PAGE = LINUX_BINARY = DRIVER = PICTURES = None
 
@@ -40,7 +41,7 @@ def save_rgb(rgb, name, size=(800, 600)):
     return path
 
 
-class Scenario(unittest.TestCase):
+class Scenario(ScoreZeroChecks, unittest.TestCase):
     """A browser of the scenario's own, its page opened from the file with
     the wall clock at SEED, on the first screen."""
 
@@ -61,11 +62,6 @@ class Scenario(unittest.TestCase):
         self.assertGreater(self.page.count(YELLOW, 330, 175, 470, 205), 300)
         self.assertGreater(self.page.count(YELLOW, 255, 275, 545, 305), 500)
         self.assertGreater(self.page.count(YELLOW, 335, 375, 465, 405), 300)
-
-    def assert_still_playing(self):
-        time.sleep(0.1)
-        self.assertFalse(self.game.lost())
-        self.assertEqual(self.page.count(WHITE, 250, 150, 450, 150), 201)
 
 
 class FirstScreen(Scenario):
@@ -209,15 +205,6 @@ class Ending(Scenario):
 
 class TypedKeys(Scenario):
     """At score 0 a key taken for a wrong answer would end the game at once."""
-
-    def back_to_zero(self):
-        """From a score of 1, after a checking answer that was right."""
-        self.game.trials(wrong_answer(self.game.current))
-        self.assert_still_playing()
-
-    def skip_to(self, condition):
-        while not condition():
-            self.game.trials("x")
 
     def test_letters_of_a_romanian_keyboard_a_two_entry_key_and_alt(self):
         page, game = self.page, self.game

@@ -347,6 +347,25 @@ class Board:
         return all(a != answers[2] for i, a in enumerate(answers) if i != 2)
 
 
+class ScoreZeroChecks:
+    """For test cases whose game (self.game, a Board) is played at score 0,
+    where a key taken for a wrong answer would end it at once."""
+
+    def assert_still_playing(self):
+        time.sleep(0.1)
+        self.assertFalse(self.game.lost())
+        self.assertEqual(self.game.server.count(WHITE, 250, 150, 450, 150), 201)
+
+    def back_to_zero(self):
+        """From a score of 1, after a checking answer that was right."""
+        self.game.trials(wrong_answer(self.game.current))
+        self.assert_still_playing()
+
+    def skip_to(self, condition):
+        while not condition():
+            self.game.trials("x")
+
+
 class Game(Board):
     """The zorvanta program on the X server, its first screen up and focused.
     command is the binary, or a list (a program under Wine); generator is
