@@ -173,8 +173,7 @@ class NestedGame(Board):
             before = int(time.time())
             self.errors = tempfile.TemporaryFile()
             self.process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=self.errors)
-            wait_until(lambda: self.server.locate() and self.server.cursor_at(1), timeout=15,
-                       what="the first screen")
+            wait_until(self.first_screen_shown, timeout=15, what="the first screen")
             if int(time.time()) == before:
                 break
             self.stop()
@@ -183,6 +182,15 @@ class NestedGame(Board):
         self.stimuli = stimuli_for_seed(before, 1000)
         self.drawn = 0
         self.current = None
+
+    def first_screen_shown(self):
+        """Looks where the last start showed it (the compositor places the
+        window alike each time): a look at the whole screen is too slow at
+        a scale of 2 to see the first screen in the second it was seeded."""
+        screen = self.server
+        if screen.origin is not None:
+            return screen.cursor_at(1)
+        return screen.locate() and screen.cursor_at(1)
 
     def exit_status(self, timeout=5.0):
         return self.process.wait(timeout=timeout)
