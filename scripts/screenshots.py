@@ -42,10 +42,8 @@ def wine_picture(zip_file):
     wine_test.PREFIX = os.path.join(ROOT, "build", "tests", "wine-prefix")
     wine_test.setUpModule()
     server = wine_test.SERVER
-    manager = subprocess.Popen(["openbox", "--sm-disable"], env=server.environment(),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    manager = server.start_window_manager(["openbox", "--sm-disable"])
     try:
-        time.sleep(1)
         game = Game(server, [wine_test.WINE, wine_test.unpacked("zorvanta.exe")],
                     extra_env=wine_test.wine_environment(), generator=windows_rand)
         try:

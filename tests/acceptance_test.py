@@ -60,13 +60,9 @@ class Scenario(unittest.TestCase):
         return Game(self.server, BINARY)
 
     def start_window_manager(self):
-        manager = subprocess.Popen(self.window_manager(), env=self.server.environment(),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        manager = self.server.start_window_manager(self.window_manager())
         self.addCleanup(manager.wait)
         self.addCleanup(manager.terminate)
-        root, display = self.server.display.screen().root, self.server.display
-        check = display.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        wait_until(lambda: root.get_full_property(check, X.AnyPropertyType), what="the window manager")
 
     def prepare_keyboard(self):
         """Changes the server's keymap before the program starts."""

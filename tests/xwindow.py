@@ -140,6 +140,31 @@ class XServer(Screen):
             return pixel == colour
         return all(abs(a - b) <= 4 for a, b in zip(pixel, colour))
 
+    def start_window_manager(self, command):
+        """Starts a window manager on the server; returns its process once it
+        manages new windows. Its supporting-window property is no sign:
+        openbox sets it some 20 ms before it takes map requests, and drops
+        those that come between (a game's window is then never shown, and
+        SDL waits for it forever). So probe windows are mapped until one is
+        put in a frame."""
+        manager = subprocess.Popen(command, env=self.environment(),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        root = self.display.screen().root
+
+        def probe_managed():
+            probe = root.create_window(0, 0, 10, 10, 0, X.CopyFromParent)
+            probe.map()
+            try:
+                wait_until(lambda: probe.query_tree().parent != root, timeout=0.5)
+                return True
+            except AssertionError:
+                return False
+            finally:
+                probe.destroy()
+                self.display.sync()
+        wait_until(probe_managed, what="the window manager")
+        return manager
+
     def find_window(self, title, shown=False):
         """The first window with the title (and, when shown is true, mapped
         and viewable), or None."""
