@@ -5,7 +5,8 @@ In process (Google Benchmark, build/game_benchmark on the headless layer):
 a pass of the main loop on the menu and during a game, one judged key.
 In the real window under a private Xvfb: start-up, key to screen, the
 time-out, the whole process's processor use while nothing changes, and
-resident memory.
+resident memory. On Wayland (sway's headless output): start-up and key to
+screen, as the program's own Wayland messages time them.
 
 Usage: scripts/benchmark.py [BUILD_DIR]   (default build; run scripts/build.sh first)
        scripts/benchmark.py --wine [ZIP]  (the Windows build under Wine: its
@@ -16,12 +17,13 @@ Usage: scripts/benchmark.py [BUILD_DIR]   (default build; run scripts/build.sh f
                                            the first screen, key to canvas,
                                            the browser's processor use at rest;
                                            default build-web/index.html)
-Takes about a minute and a half (a whole game runs out its time); under
+Takes about two minutes (a whole game runs out its time); under
 Wine about a minute; in the browser about half a minute.
 Exits 1 if a figure is over its budget.
 """
 import glob
 import json
+import re
 import os
 import shutil
 import statistics
@@ -256,6 +258,82 @@ def in_the_browser(page_path):
         browser.close()
 
 
+WAYLAND_STAMP = re.compile(r"^\[\s*(\d+)\.(\d+)\]")
+
+
+def stamped(text):
+    """The lines of a libwayland debug log (WAYLAND_DEBUG) with their
+    moments: the wall clock's microseconds, wrapped to 32 bits."""
+    for line in text.splitlines():
+        stamp = WAYLAND_STAMP.match(line)
+        if stamp:
+            yield int(stamp.group(1)) * 1000 + int(stamp.group(2)), line
+
+
+def keys_pressed(text, interface):
+    """The moments of the key presses sent or received through the interface."""
+    return [moment for moment, line in stamped(text)
+            if interface + "@" in line and ".key(" in line and line.rstrip().endswith(", 1)")]
+
+
+def frames_committed(text):
+    """The moments the program committed a new picture: a commit of a
+    surface after a buffer was attached to it."""
+    moments, attached = [], False
+    for moment, line in stamped(text):
+        if "wl_surface@" in line and ".attach(wl_buffer@" in line:
+            attached = True
+        elif "wl_surface@" in line and ".commit()" in line and attached:
+            moments.append(moment)
+            attached = False
+    return moments
+
+
+def after(moment, later):
+    """The milliseconds from moment to the first of later after it."""
+    return min((t - moment) % 2 ** 32 for t in later if (t - moment) % 2 ** 32 < 2 ** 31) / 1000
+
+
+def on_wayland(binary):
+    """The program on sway's headless output, natively, with libwayland's
+    debug log of its messages: start-up from the process's start to its
+    first frame committed, and key to screen from the key's sending (by
+    wtype, in its own log) to the first frame the program commits after
+    receiving it. The compositor then shows the frame at its next refresh,
+    as it does any program's."""
+    from sway import Sway, as_player  # noqa: E402
+    with Sway() as sway:
+        program = shutil.copy(binary, os.path.join(sway.folder, "zorvanta"))
+        env = dict(sway.env, WAYLAND_DEBUG="client")
+        log = os.path.join(sway.folder, "messages")
+        startups = []
+        for run in range(5):
+            if run > 0:
+                stop(process)
+            with open(log, "w") as messages:
+                os.chmod(log, 0o666)
+                began = int(time.time() * 1e6) % 2 ** 32
+                process = subprocess.Popen(as_player(env, [program]), stdout=subprocess.DEVNULL, stderr=messages)
+            poll(lambda: frames_committed(open(log).read()), every=0.01)
+            startups.append(after(began, frames_committed(open(log).read())))
+        report("on Wayland, start-up to the first frame, median of 5", statistics.median(startups), "ms", 500)
+
+        # One wtype run: its first second lets the new keyboard settle.
+        keys = ["-s", "1000"]
+        for i in range(300):
+            keys += ["s" if i % 2 == 0 else "w", "-s", "20"]
+        typed = sway.run(["env", "WAYLAND_DEBUG=client", "wtype", *keys]).stderr.decode()
+        time.sleep(0.2)
+        stop(process)
+        received = open(log).read()
+        sent = keys_pressed(typed, "zwp_virtual_keyboard_v1")
+        if len(keys_pressed(received, "wl_keyboard")) != len(sent):
+            raise RuntimeError("keys lost on the way to the program")
+        latencies = sorted(after(moment, frames_committed(received)) for moment in sent)
+        report("on Wayland, key to frame, median of 300 (w, s)", statistics.median(latencies), "ms", 8)
+        report("on Wayland, key to frame, 99th percentile", latencies[int(len(latencies) * 0.99) - 1], "ms", 40)
+
+
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--wine":
         zips = sys.argv[2:] or sorted(glob.glob(os.path.join(ROOT, "build-windows", "zorvanta-*-win64.zip")))
@@ -317,6 +395,7 @@ def main():
         report("time-out screen after 31.000 s from the key", (ended - opened - 31.0) * 1000, "ms", 5)
         report("resident memory growth over the game", max(memory) - min(memory), "MB", 1)
         stop(process)
+    on_wayland(binary)
     sys.exit(0 if all(results) else 1)
 
 

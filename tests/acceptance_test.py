@@ -16,7 +16,7 @@ import unittest
 from unittest import mock
 
 from PIL import Image
-from Xlib import X, display, error
+from Xlib import X, Xatom, display, error
 
 from nested import Nested, NestedGame
 from sway import Sway, SwayGame
@@ -383,6 +383,55 @@ class UnderI3(DesktopRound, Scenario):
             f.write("# i3 config file (v4)\nfont pango:monospace 8\ndefault_border pixel 2\n"
                     "for_window [class=\".*\"] floating disable\n")
         return ["i3", "-c", config]
+
+
+def state_desktop_scale(server, dpi):
+    """Writes Xft.dpi into the X server's resource database, as GNOME's and
+    KDE's settings do on a scaled desktop."""
+    d = server.display
+    d.screen().root.change_property(d.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8, b"Xft.dpi:\t%s\n" % dpi)
+    d.sync()
+
+
+class StatedScale(unittest.TestCase):
+    """On X11 the window is as many times the canvas's size as the whole
+    part of the scale that Xft.dpi states, where that still fits the
+    screen, each pixel of the first screen a block of that many pixels
+    square."""
+
+    def test_window_size_by_stated_scale_and_screen(self):
+        cases = (((2048, 1536), None, 1), ((2048, 1536), b"192", 2), ((2048, 1536), b"240", 2),
+                 ((2048, 1536), b"144", 1), ((1024, 768), b"192", 1), ((2600, 1900), b"288", 3))
+        first_screen = None
+        for size, dpi, scale in cases:
+            with self.subTest(size=size, dpi=dpi), XServer(size=size) as server:
+                if dpi:
+                    state_desktop_scale(server, dpi)
+                server.scale = scale
+                game = Game(server, BINARY)
+                try:
+                    geometry = game.window.get_geometry()
+                    self.assertEqual((geometry.width, geometry.height), (800 * scale, 600 * scale))
+                    shown = Image.frombytes("RGB", (800 * scale, 600 * scale), server.image(0, 0, 799, 599),
+                                            "raw", "BGRX")
+                    picture = shown.resize((800, 600), Image.NEAREST)
+                    self.assertEqual(shown.tobytes(), picture.resize(shown.size, Image.NEAREST).tobytes())
+                    first_screen = first_screen or picture.tobytes()
+                    self.assertEqual(picture.tobytes(), first_screen)
+                finally:
+                    game.stop()
+
+
+class StatedScaleRound(DesktopRound, Scenario):
+    """The desktop round at the scale of 2 that a desktop's Xft.dpi of 192
+    states."""
+
+    def open_server(self):
+        server = XServer(size=(2048, 1536)).__enter__()
+        self.addCleanup(server.__exit__)
+        state_desktop_scale(server, b"192")
+        server.scale = 2
+        return server
 
 
 class WaylandRound:

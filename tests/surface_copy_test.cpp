@@ -1,10 +1,11 @@
 // The canvas copied into an SDL surface as the window's is, without a
 // window: surfaces of the window's size, smaller and larger (a window
-// manager's choice), in 32 and 16 bits, each pixel checked against the
-// canvas's own.
+// manager's choice), in 32 and 16 bits, at scales 1, 2 and 3, each pixel
+// checked against the canvas's own.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "canvas.h"
@@ -36,15 +37,17 @@ Uint32 pixel_at(SDL_Surface* s, int x, int y) {
                                          : reinterpret_cast<const Uint16*>(row)[x];
 }
 
-// Pixels where the surface does not show the canvas (in the surface's own
-// format), or, beyond the canvas, was written at all.
-int wrong_pixels(SDL_Surface* s) {
+// Pixels where the surface does not show the canvas, each canvas pixel a
+// block of scale x scale (in the surface's own format), or, beyond the
+// canvas and the whole blocks the surface holds, was written at all.
+int wrong_pixels(SDL_Surface* s, int scale) {
     int wrong = 0;
     const Uint32 untouched = SDL_MapRGB(s->format, marker[0], marker[1], marker[2]);
+    const int columns = std::min(canvas::width, s->w / scale), rows = std::min(canvas::height, s->h / scale);
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
-            const std::uint32_t rgb = headless::rgb(x, y);
-            const Uint32 expected = x < canvas::width && y < canvas::height
+            const std::uint32_t rgb = headless::rgb(x / scale, y / scale);
+            const Uint32 expected = x / scale < columns && y / scale < rows
                                         ? SDL_MapRGB(s->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF)
                                         : untouched;
             wrong += pixel_at(s, x, y) != expected;
@@ -64,16 +67,21 @@ void expect_areas_inside(const SDL_Rect* areas, int count, SDL_Surface* s) {
 struct target {
     int w, h;
     Uint32 format;
+    int scale;
 };
 
 TEST(SurfaceCopy, EveryCopyLeavesTheSurfaceShowingTheCanvas) {
     const target targets[] = {
-        {800, 600, SDL_PIXELFORMAT_RGB888},   {800, 600, SDL_PIXELFORMAT_ARGB8888},
-        {800, 600, SDL_PIXELFORMAT_RGB565},   {640, 480, SDL_PIXELFORMAT_RGB888},
-        {1024, 700, SDL_PIXELFORMAT_RGB888},  {799, 599, SDL_PIXELFORMAT_RGB888},
+        {800, 600, SDL_PIXELFORMAT_RGB888, 1},    {800, 600, SDL_PIXELFORMAT_ARGB8888, 1},
+        {800, 600, SDL_PIXELFORMAT_RGB565, 1},    {640, 480, SDL_PIXELFORMAT_RGB888, 1},
+        {1024, 700, SDL_PIXELFORMAT_RGB888, 1},   {799, 599, SDL_PIXELFORMAT_RGB888, 1},
+        {1600, 1200, SDL_PIXELFORMAT_RGB888, 2},  {1600, 1200, SDL_PIXELFORMAT_ARGB8888, 2},
+        {1600, 1200, SDL_PIXELFORMAT_RGB565, 2},  {1599, 1001, SDL_PIXELFORMAT_RGB888, 2},
+        {1700, 1300, SDL_PIXELFORMAT_RGB888, 2},  {2400, 1800, SDL_PIXELFORMAT_RGB888, 3},
     };
     for (const target& t : targets) {
-        SCOPED_TRACE(std::to_string(t.w) + " x " + std::to_string(t.h) + " " + SDL_GetPixelFormatName(t.format));
+        SCOPED_TRACE(std::to_string(t.w) + " x " + std::to_string(t.h) + " " + SDL_GetPixelFormatName(t.format) +
+                     " at scale " + std::to_string(t.scale));
         initwindow(800, 600, "test", 0, 0, false, true);
         const surface source = canvas_surface();
         const surface window = window_surface(t.w, t.h, t.format);
@@ -83,25 +91,26 @@ TEST(SurfaceCopy, EveryCopyLeavesTheSurfaceShowingTheCanvas) {
         // column and the last row.
         setcolor(YELLOW);
         rectangle(0, 0, 799, 599);
-        int count = sdl_present::copy_into(source.get(), window.get(), canvas::copy::everything, areas);
+        int count = sdl_present::copy_into(source.get(), window.get(), canvas::copy::everything, t.scale, areas);
         expect_areas_inside(areas, count, window.get());
-        EXPECT_EQ(wrong_pixels(window.get()), 0) << "the first showing";
+        EXPECT_EQ(wrong_pixels(window.get(), t.scale), 0) << "the first showing";
         setcolor(CYAN);
         rectangle(790, 5, 799, 15);
         settextjustify(CENTER_TEXT, CENTER_TEXT);
         settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
         outtextxy(615, 590, "b - back");
-        count = sdl_present::copy_into(source.get(), window.get(), canvas::copy::changes, areas);
+        count = sdl_present::copy_into(source.get(), window.get(), canvas::copy::changes, t.scale, areas);
         EXPECT_GT(count, 0);
         expect_areas_inside(areas, count, window.get());
-        EXPECT_EQ(wrong_pixels(window.get()), 0) << "after the changes";
+        EXPECT_EQ(wrong_pixels(window.get(), t.scale), 0) << "after the changes";
 
-        // An exposure painted the window black.
-        SDL_Rect canvas_area{0, 0, canvas::width, canvas::height};
+        // An exposure painted the canvas's blocks black.
+        SDL_Rect canvas_area{0, 0, std::min(canvas::width, t.w / t.scale) * t.scale,
+                             std::min(canvas::height, t.h / t.scale) * t.scale};
         SDL_FillRect(window.get(), &canvas_area, SDL_MapRGB(window->format, 0, 0, 0));
-        count = sdl_present::copy_into(source.get(), window.get(), canvas::copy::changes_and_not_black, areas);
+        count = sdl_present::copy_into(source.get(), window.get(), canvas::copy::changes_and_not_black, t.scale, areas);
         expect_areas_inside(areas, count, window.get());
-        EXPECT_EQ(wrong_pixels(window.get()), 0) << "after an exposure";
+        EXPECT_EQ(wrong_pixels(window.get(), t.scale), 0) << "after an exposure";
     }
 }
 

@@ -68,6 +68,8 @@ class XServer(Screen):
         # manager frames the window and may move it. Areas are given in the
         # drawing area's coordinates.
         self.origin = (0, 0)
+        # How many screen pixels square each pixel of the drawing area is.
+        self.scale = 1
 
     def __enter__(self):
         read_end, write_end = os.pipe()
@@ -110,18 +112,22 @@ class XServer(Screen):
         return env
 
     def image(self, x0, y0, x1, y1):
-        """The raw BGRX bytes of the area x0..x1 by y0..y1."""
+        """The raw BGRX bytes of the screen pixels that show the area x0..x1
+        by y0..y1."""
         root = self.display.screen().root
-        ox, oy = self.origin
-        return root.get_image(x0 + ox, y0 + oy, x1 - x0 + 1, y1 - y0 + 1, X.ZPixmap, 0xFFFFFFFF).data
+        ox, oy, s = *self.origin, self.scale
+        return root.get_image(x0 * s + ox, y0 * s + oy, (x1 - x0 + 1) * s, (y1 - y0 + 1) * s, X.ZPixmap,
+                              0xFFFFFFFF).data
 
     def pixels(self, x0, y0, x1, y1):
-        """The area's pixels as a function (x, y) -> (r, g, b) in screen coordinates."""
+        """The area's pixels as a function (x, y) -> (r, g, b) in the drawing
+        area's coordinates: at a scale, the top-left pixel of each block."""
         data = self.image(x0, y0, x1, y1)
-        width = x1 - x0 + 1
+        s = self.scale
+        width = (x1 - x0 + 1) * s
         if self.depth == 24:
             def at(x, y):
-                o = ((y - y0) * width + (x - x0)) * 4
+                o = ((y - y0) * s * width + (x - x0) * s) * 4
                 return (data[o + 2], data[o + 1], data[o])
             return at
         size = self.bytes_per_pixel
@@ -130,7 +136,7 @@ class XServer(Screen):
             shift = (mask & -mask).bit_length() - 1
             return round(((value & mask) >> shift) * 255 / (mask >> shift))
         def at(x, y):
-            o = (y - y0) * stride + (x - x0) * size
+            o = (y - y0) * s * stride + (x - x0) * s * size
             value = int.from_bytes(data[o:o + size], "little")
             return tuple(channel(value, mask) for mask in self.masks)
         return at

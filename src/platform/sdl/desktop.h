@@ -36,6 +36,13 @@ void watch_display();
 // the desktop).
 Uint32 window_flags();
 
+// How many times the canvas's size the window is drawn at, each canvas
+// pixel a block of that many pixels square: the whole-number scale that
+// an X11 desktop states (Xft.dpi of 192 is 2), where the window still fits
+// the screen; 1 elsewhere (Wayland scales through window_flags). For the
+// window just created, still hidden.
+int picture_scale(SDL_Window* window);
+
 // Gives the window a black background, so that it comes up black, as the
 // canvas starts, and its exposed parts come back black. Returns whether
 // it could.

@@ -81,6 +81,8 @@ void watch_display() {
 
 Uint32 window_flags() { return on_x11() ? 0 : SDL_WINDOW_ALLOW_HIGHDPI; }
 
+int picture_scale(SDL_Window* window) { return on_x11() ? x11::stated_scale(window) : 1; }
+
 bool use_black_background(SDL_Window* window) { return x11::use_black_background(window); }
 
 // SDL writing straight into the X window's pixels is the quickest way, where

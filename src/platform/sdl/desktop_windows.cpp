@@ -21,6 +21,8 @@ void watch_display() {}
 // of the display's scale: nothing to ask of SDL here.
 Uint32 window_flags() { return 0; }
 
+int picture_scale(SDL_Window*) { return 1; }
+
 // SDL's window class paints no background of its own: nothing shows
 // through between copies.
 bool use_black_background(SDL_Window*) { return false; }

@@ -28,6 +28,7 @@ namespace {
 struct open_window_record {
     SDL_Window* window = nullptr;
     SDL_Surface* source = nullptr;  // the canvas's pixels as a surface
+    int scale = 1;                  // each canvas pixel a block of scale x scale
     canvas::copy next_copy = canvas::copy::changes;
     canvas::copy on_exposure = canvas::copy::changes;
 } shown;
@@ -49,7 +50,7 @@ bool present(canvas::copy what) {
     SDL_Surface* target = SDL_GetWindowSurface(shown.window);
     if (!target) return false;
     SDL_Rect areas[2 * canvas::max_bands];
-    const int count = sdl_present::copy_into(shown.source, target, what, areas);
+    const int count = sdl_present::copy_into(shown.source, target, what, shown.scale, areas);
     if (count == 0) return false;
     SDL_UpdateWindowSurfaceRects(shown.window, areas, count);
     return true;
@@ -62,7 +63,7 @@ void present_whole_picture() {
     if (!target) return;
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     SDL_Rect areas[2 * canvas::max_bands];
-    if (sdl_present::copy_into(shown.source, target, canvas::copy::everything, areas) > 0)
+    if (sdl_present::copy_into(shown.source, target, canvas::copy::everything, shown.scale, areas) > 0)
         SDL_UpdateWindowSurface(shown.window);
 }
 
@@ -98,6 +99,15 @@ void give_window_icon(SDL_Window* window) {
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
+}
+
+// Where the desktop is scaled by a whole number and leaves the scaling to
+// the program, the window is that many times the canvas's size. Before
+// the window is shown.
+int size_for_desktop_scale(SDL_Window* window) {
+    const int scale = desktop::picture_scale(window);
+    if (scale > 1) SDL_SetWindowSize(window, canvas::width * scale, canvas::height * scale);
+    return scale;
 }
 
 // Where SDL cannot write into the window's own pixels, it shows its window
@@ -161,6 +171,7 @@ std::string open_window(const char* title, int left, int top) {
         const_cast<std::uint32_t*>(canvas::pixels()), canvas::width, canvas::height, 32, canvas::width * 4,
         SDL_PIXELFORMAT_RGB888);
     if (!window || !source) return failure("cannot open the window");
+    const int scale = size_for_desktop_scale(window);
     choose_window_surface(window);
     if (!SDL_GetWindowSurface(window)) return failure("cannot draw into the window");
     give_window_icon(window);
@@ -171,6 +182,7 @@ std::string open_window(const char* title, int left, int top) {
     desktop::map_surface_pages(window);
     shown.window = window;
     shown.source = source;
+    shown.scale = scale;
     shown.next_copy = black_background ? canvas::copy::changes : canvas::copy::everything;
     shown.on_exposure = black_background ? canvas::copy::changes_and_not_black : canvas::copy::everything;
     return {};

@@ -3,13 +3,16 @@
 #include "x11.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xresource.h>
 #include <poll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
+#include "canvas.h"
 #include "end_at_once.h"
 
 namespace {
@@ -58,9 +61,39 @@ int on_x_error(Display* display, XErrorEvent* error) {
     end_at_once(1, (std::string("the display refused the window's request (") + text + ")").c_str());
 }
 
+// The Xft.dpi resource in the database the desktop keeps on the root
+// window (xrdb; GNOME's and KDE's settings daemons write it), or 0.
+double xft_dpi(Display* display) {
+    const char* resources = XResourceManagerString(display);
+    if (!resources) return 0;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (!database) return 0;
+    char* type = nullptr;
+    XrmValue value{};
+    double dpi = 0;
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+        dpi = std::strtod(value.addr, nullptr);
+    XrmDestroyDatabase(database);
+    return dpi;
+}
+
 }  // namespace
 
 namespace x11 {
+
+int stated_scale(SDL_Window* window) {
+    const x11_window w = x11_window_of(window);
+    if (!w.display) return 1;
+    constexpr int largest = 8;
+    const double dpi = xft_dpi(w.display);
+    int scale = dpi >= 2 * 96 && dpi < (largest + 1) * 96 ? static_cast<int>(dpi / 96) : 1;
+    const int screen = DefaultScreen(w.display);
+    while (scale > 1 && (canvas::width * scale > DisplayWidth(w.display, screen) ||
+                         canvas::height * scale > DisplayHeight(w.display, screen)))
+        --scale;
+    return scale;
+}
 
 bool use_black_background(SDL_Window* window) {
     const x11_window w = x11_window_of(window);

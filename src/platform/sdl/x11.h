@@ -10,6 +10,12 @@ namespace x11 {
 // does nothing, when the window is not on X11.
 bool use_black_background(SDL_Window* window);
 
+// The whole-number scale the desktop states through the Xft.dpi resource
+// (96 dots an inch are 1; 192 and up to 287 are 2), lowered until a window
+// of that many times the canvas's size fits the screen; 1 without the
+// resource or off X11.
+int stated_scale(SDL_Window* window);
+
 // Sleeps until the display connection has something to read, or for at
 // most timeout_ms milliseconds (-1: no limit). SDL's own wait sends itself
 // a wake-up through a second connection for every event it queues
