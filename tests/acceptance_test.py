@@ -31,6 +31,7 @@ CLOSE_WITHIN = 1.0 * float(os.environ.get("ZORVANTA_SLOWDOWN", "1"))
 
 # What desktops know the program by: its desktop entry's name.
 APP_ID = "org.zorvanta.Zorvanta"
+FACE_FILE = "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"
 ICON_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "icons", "zorvanta-48.rgba")
 
 # Baselines of the thirteen lines of the instructions page.
@@ -726,7 +727,30 @@ class StartFailures(unittest.TestCase):
         with XServer() as server, tempfile.NamedTemporaryFile("w", suffix=".conf") as config:
             config.write('<?xml version="1.0"?><fontconfig></fontconfig>')
             config.flush()
-            self.assertIn("font", self.run_without(dict(server.environment(), FONTCONFIG_FILE=config.name)))
+            self.assertEqual(self.run_without(dict(server.environment(), FONTCONFIG_FILE=config.name)),
+                             "zorvanta: no usable font: Liberation Serif (or Times New Roman) not found: "
+                             "install the package fonts-liberation")
+
+    def test_damaged_face(self):
+        """The face's file cut short, overwritten or empty, the only one in
+        fontconfig's configuration (fontconfig takes some of these in and
+        not others): the line names the file and what to do."""
+        with open(FACE_FILE, "rb") as f:
+            whole = f.read()
+        damages = {"cut at 20,000 bytes": whole[:20000], "cut at 100,000 bytes": whole[:100000],
+                   "zeroed after 20,000 bytes": whole[:20000] + bytes(len(whole) - 20000), "empty": b""}
+        for damage, contents in damages.items():
+            with self.subTest(damage), XServer() as server, tempfile.TemporaryDirectory() as folder:
+                face = os.path.join(folder, "LiberationSerif-Regular.ttf")
+                with open(face, "wb") as f:
+                    f.write(contents)
+                config = os.path.join(folder, "fonts.conf")
+                with open(config, "w") as f:
+                    f.write('<?xml version="1.0"?><fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>'
+                            % (folder, os.path.join(folder, "cache")))
+                line = self.run_without(dict(server.environment(), FONTCONFIG_FILE=config))
+                self.assertTrue(line.startswith("zorvanta: no usable font: the font file %s is damaged (" % face), line)
+                self.assertTrue(line.endswith("): reinstall the package that holds it (fonts-liberation)"), line)
 
     def test_display_that_refuses_the_connection(self):
         # The server wants a cookie; the suite has it (an entry for any

@@ -7,7 +7,6 @@ its stimuli come from the Windows C runtime's rand.
 
 Usage: wine_test.py ZIP LINUX_BINARY WINEPREFIX [Scenario ...]
 """
-import contextlib
 import os
 import shutil
 import subprocess
@@ -138,12 +137,35 @@ class WinePackage(unittest.TestCase):
         self.assertEqual(top, {os.path.basename(ZIP)[:-len(".zip")]})
         self.assertEqual({n.split("/", 1)[1] for n in names}, PACKAGE_FILES)
 
-    def test_without_its_face_a_message_box_says_why_and_status_is_one(self):
+    def test_without_its_face_a_message_box_says_what_to_do_and_status_is_one(self):
+        """The face missing beside the program (started alone, or from
+        inside the zip), or there but cut short, overwritten or empty: a
+        message box, and the line, tell the player to extract the whole zip."""
+        with open(unpacked("LiberationSerif-Regular.ttf"), "rb") as f:
+            whole = f.read()
+        faces = {"missing": None, "cut at 20,000 bytes": whole[:20000], "cut at 100,000 bytes": whole[:100000],
+                 "zeroed after 20,000 bytes": whole[:20000] + bytes(len(whole) - 20000), "empty": b""}
+        for damage, contents in faces.items():
+            with self.subTest(damage), tempfile.TemporaryDirectory() as alone:
+                program = shutil.copy(unpacked("zorvanta.exe"), alone)
+                if contents is not None:
+                    with open(os.path.join(alone, "LiberationSerif-Regular.ttf"), "wb") as f:
+                        f.write(contents)
+                lines = self.message_box_and_line(program)
+                self.assertEqual(len(lines), 1, lines)
+                start = ("zorvanta: no usable font: LiberationSerif-Regular.ttf beside zorvanta.exe not found: "
+                         if contents is None else "zorvanta: no usable font: the font file ")
+                self.assertTrue(lines[0].startswith(start), lines)
+                if contents is not None:
+                    self.assertIn("LiberationSerif-Regular.ttf is damaged (", lines[0])
+                self.assertTrue(lines[0].endswith(": extract the whole zip, then start zorvanta.exe from its folder"),
+                                lines)
+
+    def message_box_and_line(self, program):
+        """Starts the program, waits for its message box, closes it with
+        Enter; returns the lines on standard error, after status 1."""
         server = SERVER
-        with contextlib.ExitStack() as stack:
-            alone = stack.enter_context(tempfile.TemporaryDirectory())
-            program = shutil.copy(unpacked("zorvanta.exe"), alone)
-            errors = stack.enter_context(tempfile.TemporaryFile())
+        with tempfile.TemporaryFile() as errors:
             process = subprocess.Popen([WINE, program], env=wine_environment(),
                                        stdout=subprocess.DEVNULL, stderr=errors)
             try:
@@ -159,10 +181,7 @@ class WinePackage(unittest.TestCase):
                     process.kill()
                     process.wait()
             errors.seek(0)
-            lines = errors.read().decode(errors="replace").splitlines()
-            self.assertEqual(len(lines), 1, lines)
-            self.assertTrue(lines[0].startswith("zorvanta: no usable font: LiberationSerif-Regular.ttf"), lines)
-
+            return errors.read().decode(errors="replace").splitlines()
 
 if __name__ == "__main__":
     ZIP, LINUX_BINARY, PREFIX = (os.path.abspath(a) for a in sys.argv[1:4])

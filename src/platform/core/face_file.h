@@ -11,7 +11,7 @@
 namespace text {
 
 struct face_file {
-    std::string path;  // empty when no accepted face was found
+    std::string path;  // empty when no face file was found
     int index = 0;     // the face within the file
     // The file read whole, where FreeType cannot open it by its name
     // (Windows: a folder named outside the ANSI code page); else empty.
@@ -23,5 +23,10 @@ face_file find_face_file();
 
 // What find_face_file looks for, as a failure names it.
 const char* face_looked_for();
+
+// What the player can do about a face not found, or found damaged: the
+// end of the failure's line.
+const char* face_missing_remedy();
+const char* face_damaged_remedy();
 
 }  // namespace text

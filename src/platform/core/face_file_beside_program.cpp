@@ -35,7 +35,7 @@ std::string utf8_of(const std::wstring& text) {
     return converted;
 }
 
-// The file read whole, or nothing when it cannot be read.
+// The file read whole, or nothing when it is empty or cannot be read.
 std::vector<unsigned char> contents_of(const std::wstring& path) {
     std::vector<unsigned char> contents;
     FILE* file = _wfopen(path.c_str(), L"rb");
@@ -53,12 +53,20 @@ std::vector<unsigned char> contents_of(const std::wstring& path) {
 
 const char* face_looked_for() { return "LiberationSerif-Regular.ttf beside zorvanta.exe"; }
 
+// The usual cause either way: the program started from inside the zip, or
+// copied out of its folder alone, or an extraction cut short.
+const char* face_missing_remedy() { return "extract the whole zip, then start zorvanta.exe from its folder"; }
+const char* face_damaged_remedy() { return face_missing_remedy(); }
+
+// A file that is there but empty or unreadable is named, as a damaged face.
 face_file find_face_file() {
     face_file found;
     const std::wstring folder = program_folder();
     if (folder.empty()) return found;
-    found.contents = contents_of(folder + face_file_name);
-    if (!found.contents.empty()) found.path = utf8_of(folder + face_file_name);
+    const std::wstring path = folder + face_file_name;
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return found;
+    found.path = utf8_of(path);
+    found.contents = contents_of(path);
     return found;
 }
 

@@ -1,8 +1,11 @@
 // The face's file, as fontconfig finds it.
 #include <fontconfig/fontconfig.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "face_file.h"
 #include "failure.h"
@@ -20,9 +23,30 @@ bool accepted(const FcChar8* family) {
     return false;
 }
 
+// Liberation Serif's file in one of fontconfig's folders, though fontconfig
+// did not take it in (a file cut short does not open for it): named, so
+// that the failure says which file is damaged. Else empty.
+std::string face_file_in_font_folders() {
+    FcStrList* folders = FcConfigGetFontDirs(nullptr);
+    if (!folders) return {};
+    std::string found;
+    while (const FcChar8* folder = FcStrListNext(folders)) {
+        const std::string path = std::string(reinterpret_cast<const char*>(folder)) + "/LiberationSerif-Regular.ttf";
+        if (access(path.c_str(), F_OK) == 0) {
+            found = path;
+            break;
+        }
+    }
+    FcStrListDone(folders);
+    return found;
+}
+
 }  // namespace
 
 const char* face_looked_for() { return "Liberation Serif (or Times New Roman)"; }
+
+const char* face_missing_remedy() { return "install the package fonts-liberation"; }
+const char* face_damaged_remedy() { return "reinstall the package that holds it (fonts-liberation)"; }
 
 // Fontconfig prints its own warnings (a home it cannot write its cache
 // in): a missing face is the one line the caller prints. The window
@@ -44,6 +68,8 @@ face_file find_face_file() {
         FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && accepted(family)) {
         found.path = reinterpret_cast<const char*>(path);
         if (FcPatternGetInteger(match, FC_INDEX, 0, &found.index) != FcResultMatch) found.index = 0;
+    } else {
+        found.path = face_file_in_font_folders();
     }
     if (match) FcPatternDestroy(match);
     FcFini();  // only the file's path is kept

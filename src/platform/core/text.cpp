@@ -95,25 +95,59 @@ const glyph& glyph_of(sized_face& s, unsigned char ch) {
 
 int round_16_16(long value) { return static_cast<int>((value + 0x8000) >> 16); }
 
+// Every character the game can show (the printable ASCII ones) must be
+// the face's own, advance the pen and, but for the space, leave ink, at
+// every size: a face cut short or overwritten may still open, and then
+// draw nothing, or only some of the letters. Returns the first character
+// that fails, or 0. The glyphs stay cached for the game.
+char undrawn_character() {
+    for (sized_face& s : sizes)
+        for (char ch = ' '; ch <= '~'; ++ch) {
+            const glyph& g = glyph_of(s, static_cast<unsigned char>(ch));
+            const bool inked = std::any_of(g.bits.begin(), g.bits.end(), [](std::uint8_t b) { return b != 0; });
+            if (FT_Get_Char_Index(face, static_cast<FT_ULong>(ch)) == 0 || g.advance <= 0 || (ch != ' ' && !inked))
+                return ch;
+        }
+    return 0;
+}
+
+void close_face() {
+    FT_Done_Face(face);
+    face = nullptr;
+    for (sized_face& s : sizes) s = sized_face{};
+}
+
+std::string damaged(const std::string& path, const std::string& how) {
+    return "no usable font: the font file " + path + " is damaged (" + how + "): " + face_damaged_remedy();
+}
+
 }  // namespace
 
 std::string open_face() {
     if (face) return {};
     static face_file file;  // a face read into memory lives there
     file = find_face_file();
-    if (file.path.empty()) return std::string("no usable font: ") + face_looked_for() + " not found";
+    if (file.path.empty())
+        return std::string("no usable font: ") + face_looked_for() + " not found: " + face_missing_remedy();
     if (FT_Init_FreeType(&library) != 0) return "no usable font: FreeType did not start";
     const FT_Error opened =
         file.contents.empty()
             ? FT_New_Face(library, file.path.c_str(), file.index, &face)
             : FT_New_Memory_Face(library, file.contents.data(), static_cast<FT_Long>(file.contents.size()),
                                  file.index, &face);
-    if (opened != 0 || !FT_IS_SCALABLE(face) || !FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) {
-        if (face) FT_Done_Face(face);
+    if (opened != 0) {
         face = nullptr;
-        return "no usable font: cannot load " + file.path;
+        return damaged(file.path, "it does not open as a font");
+    }
+    if (!FT_IS_SCALABLE(face) || !FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) {
+        close_face();
+        return damaged(file.path, "it is not a TrueType face with its metrics");
     }
     set_up_sizes();
+    if (const char undrawn = undrawn_character()) {
+        close_face();
+        return damaged(file.path, std::string("it cannot draw \"") + undrawn + "\"");
+    }
     return {};
 }
 
