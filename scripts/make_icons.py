@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Draws the PNG icons in data/icons/ to the geometry of data/icons/zorvanta.svg,
-and the 48 px one again as raw RGBA bytes, which the build makes the window's icon."""
+the 48 px one again as raw RGBA bytes, which the build makes the window's
+icon, and the Windows program's icon, zorvanta.ico, each of its sizes drawn
+alike."""
 import os
 
 from PIL import Image, ImageDraw
@@ -31,3 +33,11 @@ for size in (48, 128, 256):
     if size == 48:
         with open(os.path.join(ROOT, "data", "icons", "zorvanta-48.rgba"), "wb") as raw:
             raw.write(icon.tobytes())
+
+# Explorer, the task bar and shortcuts each take the size they show.
+ico_sizes = (16, 24, 32, 48, 64, 128, 256)
+path = os.path.join(ROOT, "data", "icons", "zorvanta.ico")
+largest = draw(ico_sizes[-1])
+largest.save(path, format="ICO", sizes=[(s, s) for s in ico_sizes],
+             append_images=[draw(s) for s in ico_sizes[:-1]])
+print(path)

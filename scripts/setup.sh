@@ -19,7 +19,7 @@ test=(
   xvfb xdotool x11-utils python3 python3-xlib python3-pil
   appstream desktop-file-utils
   openbox i3-wm sway xwayland wtype grim weston mutter kwin-wayland libdecor-0-plugin-1-cairo dbus
-  wine64 chromium
+  wine64 icoutils chromium
 )
 # node and npm may come from elsewhere (NodeSource, whose nodejs holds npm
 # and conflicts with Debian's npm): Debian's only where they are missing.

@@ -9,12 +9,15 @@ Usage: wine_test.py ZIP LINUX_BINARY WINEPREFIX [Scenario ...]
 """
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
 import zipfile
+from xml.etree import ElementTree
 
+from PIL import Image
 from Xlib import X
 
 # The scenarios themselves, by their module's name only: unittest would
@@ -24,6 +27,7 @@ from xwindow import Game, XServer, wait_until, windows_rand
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver64"
+ICON_256 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "icons", "zorvanta-256.png")
 ZIP = LINUX_BINARY = PREFIX = None
 SERVER = None  # the X server of every scenario here
 FOLDER = None  # where the zip is unpacked
@@ -72,6 +76,35 @@ def tearDownModule():
 def unpacked(name):
     top = os.listdir(FOLDER)[0]
     return os.path.join(FOLDER, top, name)
+
+
+def resource(program, kind, raw=False):
+    """The program's resource of the numbered kind (14 an icon group, which
+    wrestool gives as an .ico file; 16 the version; 24 the manifest)."""
+    return subprocess.run(["wrestool", "-x", "-t%d" % kind, *(["--raw"] if raw else []), program],
+                          check=True, capture_output=True).stdout
+
+
+def version_strings(block):
+    """The strings of a VS_VERSIONINFO block: each node a length, a value
+    length, a type, a UTF-16 key, padding to 4 bytes, the value, then its
+    children."""
+    found = {}
+
+    def node(at):
+        length, value_length, kind = struct.unpack_from("<HHH", block, at)
+        end = block.index(b"\0\0", at + 6)
+        end += (end - at) % 2  # the key's terminator is a whole UTF-16 unit
+        key = block[at + 6:end].decode("utf-16-le")
+        value_at = (end + 2 + 3) & ~3
+        if kind == 1 and value_length and key not in ("StringFileInfo", "VarFileInfo"):
+            found[key] = block[value_at:value_at + 2 * value_length].decode("utf-16-le").rstrip("\0")
+        child = (value_at + (2 * value_length if kind == 1 else value_length) + 3) & ~3
+        while child < at + length:
+            child = node(child)
+        return (at + length + 3) & ~3
+    node(0)
+    return found
 
 
 class Wine:
@@ -136,6 +169,31 @@ class WinePackage(unittest.TestCase):
         top = {n.split("/")[0] for n in names}
         self.assertEqual(top, {os.path.basename(ZIP)[:-len(".zip")]})
         self.assertEqual({n.split("/", 1)[1] for n in names}, PACKAGE_FILES)
+
+    def test_program_carries_its_icon_version_and_manifest(self):
+        program = unpacked("zorvanta.exe")
+        version = os.path.basename(ZIP)[len("zorvanta-"):-len("-win64.zip")]
+        # The icon Explorer shows: every size, each drawn as the Linux icons are.
+        with tempfile.NamedTemporaryFile(suffix=".ico") as icon:
+            icon.write(resource(program, 14))
+            icon.flush()
+            with Image.open(icon.name) as ico:
+                self.assertEqual(sorted(ico.ico.sizes()), [(s, s) for s in (16, 24, 32, 48, 64, 128, 256)])
+                with Image.open(ICON_256) as png:
+                    self.assertEqual(ico.ico.getimage((256, 256)).convert("RGBA").tobytes(), png.tobytes())
+        self.assertEqual(version_strings(resource(program, 16, raw=True)), {
+            "CompanyName": "The zorvanta developers", "FileDescription": "zorvanta, a keyboard game",
+            "FileVersion": version, "InternalName": "zorvanta",
+            "LegalCopyright": "Copyright (C) 2026 The zorvanta developers. MIT licence.",
+            "OriginalFilename": "zorvanta.exe", "ProductName": "zorvanta", "ProductVersion": version})
+        manifest = ElementTree.fromstring(resource(program, 24, raw=True))
+        names = {"a": "urn:schemas-microsoft-com:asm.v1", "c": "urn:schemas-microsoft-com:compatibility.v1"}
+        self.assertEqual(len(manifest.findall("c:compatibility/c:application/c:supportedOS", names)), 4)
+        self.assertIsNotNone(manifest.find("c:compatibility/c:application/c:supportedOS"
+                                           "[@Id='{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}']", names))  # 10 and 11
+        controls = manifest.find("a:dependency/a:dependentAssembly/a:assemblyIdentity", names)
+        self.assertEqual((controls.get("name"), controls.get("version")),
+                         ("Microsoft.Windows.Common-Controls", "6.0.0.0"))
 
     def test_without_its_face_a_message_box_says_what_to_do_and_status_is_one(self):
         """The face missing beside the program (started alone, or from
