@@ -8,7 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh windows
 prefix="$(scripts/windows-dependencies.sh)"
+# The packages' folders named too: a build folder made against an older
+# prefix would keep finding that one.
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/windows/toolchain.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$prefix"
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Dfreetype_DIR="$prefix/lib/cmake/freetype"
 cmake --build build-windows -j "$(nproc)"
 (cd build-windows && cpack)

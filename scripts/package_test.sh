@@ -39,6 +39,12 @@ files=(
 for f in "${files[@]}"; do
   [ -f "$f" ] || { echo "missing after install: $f"; exit 1; }
 done
+# The game's licence (MIT, Debian's Expat) where distributions and
+# software centres read it.
+grep -qx 'License: Expat' /usr/share/doc/zorvanta/copyright ||
+  { echo "the copyright file does not give the game's licence"; exit 1; }
+grep -q '<project_license>MIT</project_license>' /usr/share/metainfo/$id.metainfo.xml ||
+  { echo "the metainfo does not give the game's licence"; exit 1; }
 desktop-file-validate /usr/share/applications/$id.desktop
 appstreamcli validate --no-net /usr/share/metainfo/$id.metainfo.xml
 # The menu entry starts what the manual page describes.

@@ -14,9 +14,13 @@ enable_debian_sources
 
 sdl_version="$(newest libsdl2)"
 freetype_version="$(newest freetype)"
-prefix="$cache/sdl2-$sdl_version-freetype-$freetype_version"
+mingw_version="$(newest mingw-w64)"
+prefix="$cache/sdl2-$sdl_version-freetype-$freetype_version-mingw-w64-$mingw_version"
 reuse_or_start "$prefix"
 apt-get source --only-source "libsdl2=$sdl_version" "freetype=$freetype_version" >&2
+# MinGW-w64's sources only for winpthreads' licence: the program links it in.
+apt-get source --only-source --download-only "mingw-w64=$mingw_version" >&2
+tar -xjf mingw-w64_*.orig.tar.bz2 --wildcards '*/mingw-w64-libraries/winpthreads/COPYING'
 
 cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
        -DCMAKE_INSTALL_PREFIX="$work/prefix")
@@ -35,6 +39,7 @@ build_freetype freetype-*/ freetype-build cmake "${cross[@]}"
 mkdir -p "$work/prefix/share/licenses"
 cp libsdl2-*/LICENSE.txt "$work/prefix/share/licenses/SDL2-LICENSE.txt"
 cp freetype-*/docs/FTL.TXT "$work/prefix/share/licenses/FreeType-LICENSE.txt"
+cp mingw-w64-*/mingw-w64-libraries/winpthreads/COPYING "$work/prefix/share/licenses/winpthreads-LICENSE.txt"
 
 keep_in_cache "$work/prefix" "$prefix"
 echo "$prefix"

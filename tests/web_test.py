@@ -10,6 +10,7 @@ DRIVER_FOLDER holds node_modules/playwright-core; pictures of a failing
 scenario go to PICTURE_FOLDER. Each scenario has a browser of its own, so
 scenarios run in parallel.
 """
+import glob
 import os
 import sys
 import time
@@ -18,6 +19,7 @@ import unittest
 from PIL import Image
 
 from browser import Browser, Page, WebGame, serve
+from papers import ZipPapers
 from xwindow import (CYAN, RED, WHITE, YELLOW, Game, ScoreZeroChecks, XServer, right_answer, wait_until,
                      wrong_answer)
 
@@ -256,6 +258,21 @@ class KeyStorm(Scenario):
         page.keys(right_answer(game.current))
         game.advance()
         self.assert_still_playing()
+
+
+class WebPackage(ZipPapers, unittest.TestCase):
+    """The page's zip, made beside the page: the page, FreeType's licence
+    and the papers every zip holds."""
+
+    def zip_path(self):
+        zips = glob.glob(os.path.join(os.path.dirname(PAGE), "zorvanta-*-web.zip"))
+        self.assertEqual(len(zips), 1, zips)
+        return zips[0]
+
+    def test_zip_holds_the_page_licences_and_readme(self):
+        files = self.assert_papers({"index.html", "FreeType-LICENSE.txt"})
+        with open(PAGE, "rb") as page:
+            self.assertEqual(files["index.html"], page.read())
 
 
 def main():

@@ -23,6 +23,7 @@ from Xlib import X
 # The scenarios themselves, by their module's name only: unittest would
 # run every test class it finds here.
 import acceptance_test as linux
+from papers import ZipPapers
 from xwindow import Game, XServer, wait_until, windows_rand
 
 WINE = "/usr/lib/wine/wine64"
@@ -31,10 +32,6 @@ ICON_256 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data"
 ZIP = LINUX_BINARY = PREFIX = None
 SERVER = None  # the X server of every scenario here
 FOLDER = None  # where the zip is unpacked
-
-# What the zip holds, under its one top folder.
-PACKAGE_FILES = {"zorvanta.exe", "LiberationSerif-Regular.ttf", "LiberationSerif-LICENSE.txt",
-                 "SDL2-LICENSE.txt", "FreeType-LICENSE.txt", "README.txt"}
 
 
 def wine_environment():
@@ -162,13 +159,20 @@ class WineEndings(Wine, linux.Endings):
         self.assertEqual(self.game.exit_status(timeout=linux.CLOSE_WITHIN), 0)
 
 
-class WinePackage(unittest.TestCase):
+class WinePackage(ZipPapers, unittest.TestCase):
+    def zip_path(self):
+        return ZIP
+
     def test_zip_holds_the_program_its_face_licences_and_readme(self):
-        with zipfile.ZipFile(ZIP) as z:
-            names = [n for n in z.namelist() if not n.endswith("/")]
-        top = {n.split("/")[0] for n in names}
-        self.assertEqual(top, {os.path.basename(ZIP)[:-len(".zip")]})
-        self.assertEqual({n.split("/", 1)[1] for n in names}, PACKAGE_FILES)
+        files = self.assert_papers({"zorvanta.exe", "LiberationSerif-Regular.ttf", "SDL2-LICENSE.txt",
+                                    "FreeType-LICENSE.txt", "winpthreads-LICENSE.txt"})
+        self.assertIn(b"Sam Lantinga", files["SDL2-LICENSE.txt"])
+        self.assertIn(b"The FreeType Project LICENSE", files["FreeType-LICENSE.txt"])
+        self.assertIn(b"mingw-w64 project", files["winpthreads-LICENSE.txt"])
+        readme = files["README.txt"].decode()
+        for said in ("First extract the whole zip", "start zorvanta.exe", "with Caps Lock on",
+                     "Delete the folder", "winpthreads-LICENSE.txt"):
+            self.assertIn(said, readme)
 
     def test_program_carries_its_icon_version_and_manifest(self):
         program = unpacked("zorvanta.exe")

@@ -1,19 +1,16 @@
 # The web build's page and zip: index.html holds the program, its face and
 # the page in one file. cpack in the build folder makes
-# zorvanta-<version>-web.zip: the page, the licences of the face and of
-# FreeType, and a README.txt.
+# zorvanta-<version>-web.zip: the page, the licences of the game, of the
+# face and of FreeType, and a README.txt.
 set_target_properties(zorvanta PROPERTIES OUTPUT_NAME index SUFFIX .html)
 
-set(ZORVANTA_WEB_FONT_LICENCE /usr/share/doc/fonts-liberation/copyright
-    CACHE FILEPATH "The licence of the face built into the page")
 # FreeType's licence, where scripts/web-dependencies.sh put it: in the
 # prefix that holds FreeType (<prefix>/lib/cmake/freetype).
 get_filename_component(licences ${freetype_DIR}/../../../share/licenses ABSOLUTE)
 
 include(${PROJECT_SOURCE_DIR}/data/readme.cmake)
-write_readme(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${PROJECT_BINARY_DIR}/README.txt)
-install(FILES ${ZORVANTA_WEB_FONT_LICENCE} DESTINATION . RENAME LiberationSerif-LICENSE.txt)
-install(FILES ${licences}/FreeType-LICENSE.txt ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+include(${PROJECT_SOURCE_DIR}/data/licences.cmake)
+write_zip_papers(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${licences}/FreeType-LICENSE.txt)
 
 set(CPACK_PACKAGE_NAME zorvanta)
 set(CPACK_PACKAGE_VENDOR "The zorvanta developers")

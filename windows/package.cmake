@@ -1,11 +1,9 @@
 # The Windows build's folder and zip: zorvanta.exe with Liberation Serif
-# beside it (the program finds its face there), the licences of the face and
-# of the libraries linked in, and a README.txt. cpack -G ZIP in the build
+# beside it (the program finds its face there), the licences of the game,
+# of the face and of the libraries linked in, and a README.txt. cpack -G ZIP in the build
 # folder makes zorvanta-<version>-win64.zip.
 set(ZORVANTA_WINDOWS_FONT /usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf
     CACHE FILEPATH "The face shipped beside zorvanta.exe")
-set(ZORVANTA_WINDOWS_FONT_LICENCE /usr/share/doc/fonts-liberation/copyright
-    CACHE FILEPATH "The licence of that face")
 # The dependencies' licences, where scripts/windows-dependencies.sh put
 # them: in the prefix that holds SDL2 (<prefix>/lib/cmake/SDL2).
 get_filename_component(licences ${SDL2_DIR}/../../../share/licenses ABSOLUTE)
@@ -14,11 +12,10 @@ get_filename_component(licences ${SDL2_DIR}/../../../share/licenses ABSOLUTE)
 configure_file(${ZORVANTA_WINDOWS_FONT} ${PROJECT_BINARY_DIR}/LiberationSerif-Regular.ttf COPYONLY)
 
 install(FILES ${ZORVANTA_WINDOWS_FONT} DESTINATION . RENAME LiberationSerif-Regular.ttf)
-install(FILES ${ZORVANTA_WINDOWS_FONT_LICENCE} DESTINATION . RENAME LiberationSerif-LICENSE.txt)
 include(${PROJECT_SOURCE_DIR}/data/readme.cmake)
-write_readme(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${PROJECT_BINARY_DIR}/README.txt)
-install(FILES ${licences}/SDL2-LICENSE.txt ${licences}/FreeType-LICENSE.txt ${PROJECT_BINARY_DIR}/README.txt
-        DESTINATION .)
+include(${PROJECT_SOURCE_DIR}/data/licences.cmake)
+write_zip_papers(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${licences}/SDL2-LICENSE.txt
+                 ${licences}/FreeType-LICENSE.txt ${licences}/winpthreads-LICENSE.txt)
 
 set(CPACK_PACKAGE_NAME zorvanta)
 set(CPACK_PACKAGE_VENDOR "The zorvanta developers")

@@ -1,0 +1,39 @@
+"""The papers that go with a zip of the game (the Windows program, the web
+page): what the zip holds under its one top folder, texts with Windows
+line endings, and the licences of what it holds."""
+import os
+import re
+import zipfile
+
+# Every zip's texts: the README and the licences of the game and its face.
+COMMON_PAPERS = {"README.txt", "LICENSE.txt", "LiberationSerif-LICENSE.txt"}
+
+
+class ZipPapers:
+    """For test cases of a zip (self.zip_path()): the files it should hold."""
+
+    def zip_path(self):
+        raise NotImplementedError
+
+    def files(self):
+        """The zip's files by name, under its one top folder, which is named as the zip."""
+        path = self.zip_path()
+        with zipfile.ZipFile(path) as z:
+            entries = {n: z.read(n) for n in z.namelist() if not n.endswith("/")}
+        self.assertEqual({n.split("/")[0] for n in entries}, {os.path.basename(path)[:-len(".zip")]})
+        return {n.split("/", 1)[1]: data for n, data in entries.items()}
+
+    def assert_papers(self, expected):
+        files = self.files()
+        self.assertEqual(set(files), expected | COMMON_PAPERS)
+        for name in files:
+            if name.endswith(".txt"):
+                self.assertIsNone(re.search(rb"(?<!\r)\n", files[name]), name + " has a line ending without CR")
+        self.assertIn(b"MIT License", files["LICENSE.txt"])
+        face = files["LiberationSerif-LICENSE.txt"]
+        self.assertIn(b"As a special exception, if you create a document which uses this font", face)
+        self.assertIn(b"GNU GENERAL PUBLIC LICENSE\r\n                       Version 2, June 1991", face)
+        self.assertIn(b"TERMS AND CONDITIONS FOR COPYING, DISTRIBUTION AND MODIFICATION", face)
+        self.assertIn(b"Portions of this software are copyright (C) 2022 The FreeType Project",
+                      files["README.txt"])
+        return files
