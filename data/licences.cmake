@@ -32,7 +32,7 @@ function(write_face_licence out)
   string(REGEX REPLACE "\n " "\n" terms "${terms}")
   string(STRIP "${terms}" terms)
   file(READ ${ZORVANTA_GPL2} gpl)
-  file(WRITE ${out}.lf
+  file(WRITE ${PROJECT_BINARY_DIR}/papers/LiberationSerif-LICENSE.txt
 "Liberation Serif (Liberation Fonts), the face of the game's texts
 
 Copyright (C) 2007 Red Hat, Inc. All rights reserved.
@@ -43,24 +43,24 @@ ${terms}
 The GNU General Public License version 2 follows.
 
 ${gpl}")
-  write_with_crlf(${out}.lf ${out})
+  write_with_crlf(${PROJECT_BINARY_DIR}/papers/LiberationSerif-LICENSE.txt ${out})
 endfunction()
 
 # write_zip_papers(TEMPLATE LICENCES...): README.txt from the template
 # (write_readme), the game's licence as LICENSE.txt, the face's licence as
 # LiberationSerif-LICENSE.txt and each given licence file, all with CRLF,
-# installed at the zip's top.
+# beside the program in the build folder and at the zip's top.
 function(write_zip_papers template)
-  set(papers ${PROJECT_BINARY_DIR}/papers)
-  write_readme(${template} ${papers}/README.txt.lf)
-  write_with_crlf(${papers}/README.txt.lf ${papers}/README.txt)
-  write_with_crlf(${PROJECT_SOURCE_DIR}/LICENSE ${papers}/LICENSE.txt)
-  write_face_licence(${papers}/LiberationSerif-LICENSE.txt)
-  set(files ${papers}/README.txt ${papers}/LICENSE.txt ${papers}/LiberationSerif-LICENSE.txt)
+  set(top ${PROJECT_BINARY_DIR})
+  write_readme(${template} ${top}/papers/README.txt)
+  write_with_crlf(${top}/papers/README.txt ${top}/README.txt)
+  write_with_crlf(${PROJECT_SOURCE_DIR}/LICENSE ${top}/LICENSE.txt)
+  write_face_licence(${top}/LiberationSerif-LICENSE.txt)
+  set(files ${top}/README.txt ${top}/LICENSE.txt ${top}/LiberationSerif-LICENSE.txt)
   foreach(licence ${ARGN})
     get_filename_component(name ${licence} NAME)
-    write_with_crlf(${licence} ${papers}/${name})
-    list(APPEND files ${papers}/${name})
+    write_with_crlf(${licence} ${top}/${name})
+    list(APPEND files ${top}/${name})
   endforeach()
   install(FILES ${files} DESTINATION .)
 endfunction()

@@ -7,15 +7,19 @@ needs a whole game.
 
 Usage: scripts/screenshots.py [ZORVANTA_BINARY]   (default build/zorvanta)
        scripts/screenshots.py --wine [ZIP]   docs/wine.png: the Windows zip's
-           program under Wine, in a game, framed by openbox (default: the
-           zip in build-windows/; the Wine prefix of build/tests/)
+           program under Wine, in a game, framed by openbox, and
+           docs/wine-damaged-face.png: its message box beside a face cut
+           short (default: the zip in build-windows/; the Wine prefix of
+           build/tests/)
        scripts/screenshots.py --web [PAGE]   docs/web.png: the web build's
            page in Chromium, in a game (default: build-web/index.html)
 """
 import glob
-import subprocess
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -36,8 +40,21 @@ def save(server, name):
     print(path)
 
 
+def save_framed(server, window, name):
+    """The window with the frame openbox gave it, as docs/NAME.png."""
+    frame = window
+    while frame.query_tree().parent != server.display.screen().root:
+        frame = frame.query_tree().parent
+    place = frame.get_geometry()
+    data = server.display.screen().root.get_image(place.x, place.y, place.width, place.height, X.ZPixmap, 0xFFFFFFFF)
+    path = os.path.join(ROOT, "docs", name + ".png")
+    Image.frombytes("RGB", (place.width, place.height), data.data, "raw", "BGRX").save(path, optimize=True)
+    print(path)
+
+
 def wine_picture(zip_file):
-    """The program under Wine in its openbox frame, three answers into a game."""
+    """The program under Wine in its openbox frame, three answers into a
+    game; then the message box it shows beside a face cut short."""
     wine_test.ZIP = zip_file
     wine_test.PREFIX = os.path.join(ROOT, "build", "tests", "wine-prefix")
     wine_test.setUpModule()
@@ -50,16 +67,25 @@ def wine_picture(zip_file):
             game.open_game()
             for _ in range(3):
                 game.trials(right_answer(game.current))
-            frame = game.window.query_tree().parent
-            while frame.query_tree().parent != server.display.screen().root:
-                frame = frame.query_tree().parent
-            place = frame.get_geometry()
-            data = server.display.screen().root.get_image(place.x, place.y, place.width, place.height, X.ZPixmap, 0xFFFFFFFF)
-            path = os.path.join(ROOT, "docs", "wine.png")
-            Image.frombytes("RGB", (place.width, place.height), data.data, "raw", "BGRX").save(path, optimize=True)
-            print(path)
+            save_framed(server, game.window, "wine")
         finally:
             game.stop()
+        with tempfile.TemporaryDirectory() as alone:
+            program = shutil.copy(wine_test.unpacked("zorvanta.exe"), alone)
+            with open(wine_test.unpacked("LiberationSerif-Regular.ttf"), "rb") as face:
+                whole = face.read()
+            with open(os.path.join(alone, "LiberationSerif-Regular.ttf"), "wb") as face:
+                face.write(whole[:100000])
+            process = subprocess.Popen([wine_test.WINE, program], env=wine_test.wine_environment(),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_until(lambda: server.find_window("zorvanta", shown=True) is not None, timeout=30,
+                           what="the message box")
+                time.sleep(1)  # its text is drawn after it maps
+                save_framed(server, server.find_window("zorvanta", shown=True), "wine-damaged-face")
+            finally:
+                process.kill()
+                process.wait()
     finally:
         manager.terminate()
         manager.wait()
