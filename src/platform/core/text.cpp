@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -96,18 +97,22 @@ const glyph& glyph_of(sized_face& s, unsigned char ch) {
 int round_16_16(long value) { return static_cast<int>((value + 0x8000) >> 16); }
 
 // Every character the game can show (the printable ASCII ones) must be
-// the face's own, advance the pen and, but for the space, leave ink, at
-// every size: a face cut short or overwritten may still open, and then
-// draw nothing, or only some of the letters. Returns the first character
-// that fails, or 0. The glyphs stay cached for the game.
+// the face's own, advance the pen and, but for the space, have an outline
+// that covers an area: a face cut short or overwritten may still open, and
+// then draw nothing, or only some of the letters. The outlines are read
+// unscaled, not drawn: what loads draws at every size. Returns the first
+// character that fails, or 0.
 char undrawn_character() {
-    for (sized_face& s : sizes)
-        for (char ch = ' '; ch <= '~'; ++ch) {
-            const glyph& g = glyph_of(s, static_cast<unsigned char>(ch));
-            const bool inked = std::any_of(g.bits.begin(), g.bits.end(), [](std::uint8_t b) { return b != 0; });
-            if (FT_Get_Char_Index(face, static_cast<FT_ULong>(ch)) == 0 || g.advance <= 0 || (ch != ' ' && !inked))
-                return ch;
-        }
+    for (char ch = ' '; ch <= '~'; ++ch) {
+        const auto code = static_cast<FT_ULong>(ch);
+        if (FT_Get_Char_Index(face, code) == 0 || FT_Load_Char(face, code, FT_LOAD_NO_SCALE) != 0) return ch;
+        const FT_GlyphSlot slot = face->glyph;
+        if (slot->advance.x <= 0) return ch;
+        if (ch == ' ') continue;
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        if (slot->outline.n_contours <= 0 || box.xMax <= box.xMin || box.yMax <= box.yMin) return ch;
+    }
     return 0;
 }
 
