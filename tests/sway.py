@@ -145,8 +145,13 @@ class SwayGame:
             self.process = subprocess.Popen(as_player(env, [binary]),
                                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             wait_until(lambda: sway.view(self.matches) is not None, what="the window in sway's tree")
+            # A Wayland window joins the tree with its first frame, which
+            # the program draws after seeding; an X11 one when it is mapped,
+            # before. Waiting for a look at the first screen as well would
+            # take the start past its second most times at a scale of 2.
+            seeded_by = time.time() if not x11 else None
             wait_until(lambda: self.cursor_at(1), what="the first screen")
-            if int(time.time()) == before:
+            if int(seeded_by or time.time()) == before:
                 break
             # Seeded in one of two seconds: start again, at the beginning of
             # a second, to know which.
