@@ -2,6 +2,8 @@
 # page): texts with Windows line endings, which every editor there shows
 # as lines, and the licences of what the zip holds.
 #
+include(${CMAKE_CURRENT_LIST_DIR}/readme.cmake)
+
 # write_with_crlf(IN OUT): IN's text with CRLF line endings.
 function(write_with_crlf in out)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${in})

@@ -707,6 +707,13 @@ class ColourDepths(unittest.TestCase):
                 move_and_close(self, s, Game(s, BINARY), title_and_items)
 
 
+def damaged_faces(whole):
+    """The face's file damaged as a download or a disk may damage it, by
+    what was done to it."""
+    return {"cut at 20,000 bytes": whole[:20000], "cut at 100,000 bytes": whole[:100000],
+            "zeroed after 20,000 bytes": whole[:20000] + bytes(len(whole) - 20000), "empty": b""}
+
+
 class StartFailures(unittest.TestCase):
     """Whatever keeps the program from starting: one line on standard error
     (whatever the libraries beneath would print), status 1."""
@@ -737,9 +744,7 @@ class StartFailures(unittest.TestCase):
         not others): the line names the file and what to do."""
         with open(FACE_FILE, "rb") as f:
             whole = f.read()
-        damages = {"cut at 20,000 bytes": whole[:20000], "cut at 100,000 bytes": whole[:100000],
-                   "zeroed after 20,000 bytes": whole[:20000] + bytes(len(whole) - 20000), "empty": b""}
-        for damage, contents in damages.items():
+        for damage, contents in damaged_faces(whole).items():
             with self.subTest(damage), XServer() as server, tempfile.TemporaryDirectory() as folder:
                 face = os.path.join(folder, "LiberationSerif-Regular.ttf")
                 with open(face, "wb") as f:

@@ -205,8 +205,7 @@ class WinePackage(ZipPapers, unittest.TestCase):
         message box, and the line, tell the player to extract the whole zip."""
         with open(unpacked("LiberationSerif-Regular.ttf"), "rb") as f:
             whole = f.read()
-        faces = {"missing": None, "cut at 20,000 bytes": whole[:20000], "cut at 100,000 bytes": whole[:100000],
-                 "zeroed after 20,000 bytes": whole[:20000] + bytes(len(whole) - 20000), "empty": b""}
+        faces = {"missing": None, **linux.damaged_faces(whole)}
         for damage, contents in faces.items():
             with self.subTest(damage), tempfile.TemporaryDirectory() as alone:
                 program = shutil.copy(unpacked("zorvanta.exe"), alone)

@@ -8,7 +8,6 @@ set_target_properties(zorvanta PROPERTIES OUTPUT_NAME index SUFFIX .html)
 # prefix that holds FreeType (<prefix>/lib/cmake/freetype).
 get_filename_component(licences ${freetype_DIR}/../../../share/licenses ABSOLUTE)
 
-include(${PROJECT_SOURCE_DIR}/data/readme.cmake)
 include(${PROJECT_SOURCE_DIR}/data/licences.cmake)
 write_zip_papers(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${licences}/FreeType-LICENSE.txt)
 

@@ -12,7 +12,6 @@ get_filename_component(licences ${SDL2_DIR}/../../../share/licenses ABSOLUTE)
 configure_file(${ZORVANTA_WINDOWS_FONT} ${PROJECT_BINARY_DIR}/LiberationSerif-Regular.ttf COPYONLY)
 
 install(FILES ${ZORVANTA_WINDOWS_FONT} DESTINATION . RENAME LiberationSerif-Regular.ttf)
-include(${PROJECT_SOURCE_DIR}/data/readme.cmake)
 include(${PROJECT_SOURCE_DIR}/data/licences.cmake)
 write_zip_papers(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${licences}/SDL2-LICENSE.txt
                  ${licences}/FreeType-LICENSE.txt ${licences}/winpthreads-LICENSE.txt)

@@ -119,7 +119,6 @@ char undrawn_character() {
 void close_face() {
     FT_Done_Face(face);
     face = nullptr;
-    for (sized_face& s : sizes) s = sized_face{};
 }
 
 std::string damaged(const std::string& path, const std::string& how) {
@@ -148,11 +147,11 @@ std::string open_face() {
         close_face();
         return damaged(file.path, "it is not a TrueType face with its metrics");
     }
-    set_up_sizes();
     if (const char undrawn = undrawn_character()) {
         close_face();
         return damaged(file.path, std::string("it cannot draw \"") + undrawn + "\"");
     }
+    set_up_sizes();
     return {};
 }
 
