@@ -1,34 +1,34 @@
-// The main loop as the platform runs it: passes while keys wait, then a
-// rest until a key or the game clock's next second, which never skips a
-// moment at which the screen would change.
+// The main loop as the platform runs it: passes while keys wait or the
+// last pass drew, then a rest until a key or the game clock's next second,
+// which never skips a moment at which the screen would change.
 #include <string>
 
 #include "game_fixture.h"
-#include "passes.h"
 #include "play.h"
 
 namespace {
 
 class MainLoop : public GameProgram {
 protected:
-    // Runs the loop until it would rest; returns what it would wait for.
-    next_pass run_until_rest() {
+    // Runs the loop until it would rest; returns the milliseconds it would
+    // rest for (-1: until a key).
+    std::int64_t run_until_rest() {
         try {
             run_main_loop(g);
         } catch (const headless::loop_rest& rest) {
-            return rest.next;
+            return rest.ms_until_due;
         }
     }
 };
 
 TEST_F(MainLoop, OnTheMenuAndThePageOnlyAKeyEndsTheRest) {
-    EXPECT_FALSE(run_until_rest().on_clock);
+    EXPECT_EQ(run_until_rest(), -1);
     EXPECT_TRUE(square_is(310, 190, rgb_cyan)) << "the first pass drew the cursor";
     headless::type_text("s");
-    EXPECT_FALSE(run_until_rest().on_clock);
+    EXPECT_EQ(run_until_rest(), -1);
     EXPECT_TRUE(square_is(240, 290, rgb_cyan));
     headless::type_text(" ");
-    EXPECT_FALSE(run_until_rest().on_clock);
+    EXPECT_EQ(run_until_rest(), -1);
     expect_screen(0, 0);
 }
 
@@ -39,16 +39,23 @@ TEST_F(MainLoop, EveryWaitingKeyIsTakenBeforeTheRest) {
     EXPECT_FALSE(kbhit());
 }
 
-TEST_F(MainLoop, AGameRestsUntilTheNextSecondOfItsClock) {
+// The pass after the opening draws the clock's 0 before the loop rests:
+// the screen is never without it.
+TEST_F(MainLoop, AGameShowsItsClockThenRestsUntilTheNextSecond) {
     headless::set_clock({7000});
     headless::type_text(" ");
-    const next_pass next = run_until_rest();
+    EXPECT_EQ(run_until_rest(), 1000);
     expect_screen(1, 0);
-    EXPECT_TRUE(next.on_clock);
-    EXPECT_EQ(next.since, 7000);
-    EXPECT_EQ(next.every, 1000);
+    const area clock{40, 170, 220, 210};
+    const pixels shown = grab(clock);
+    const pixels expected = reference(clock, [] {
+        setcolor(WHITE);
+        outtextxy(100, 200, "Timp: ");
+        outtextxy(200, 200, "0");
+    });
+    EXPECT_EQ(shown, expected) << "no clock's 0 on the board";
     headless::set_clock({7000 + game_length_ms});
-    EXPECT_FALSE(run_until_rest().on_clock) << "the time-out ends the clock";
+    EXPECT_EQ(run_until_rest(), -1) << "the time-out ends the clock";
     expect_screen(0, 1);
 }
 
@@ -65,8 +72,8 @@ TEST_F(MainLoop, ExitEndsTheLoopWithStatusFour) {
 }
 
 // From any reading in a game, the moment the loop rests until: a pass just
-// before it shows what the pass at the reading showed, a pass at it shows
-// the next second or the time-out screen.
+// before it (as the loop that never rests makes) shows what the pass at the
+// reading showed, the pass due at it the next second or the time-out screen.
 TEST_F(MainLoop, TheRestEndsExactlyWhenTheClockChangesTheScreen) {
     constexpr std::int32_t opened = -2000;  // the clock wraps through zero meanwhile
     for (std::int32_t elapsed : {0, 1, 998, 999, 1000, 1001, 15500, 29999, 30000, 30001, 30998, 30999}) {
@@ -76,13 +83,12 @@ TEST_F(MainLoop, TheRestEndsExactlyWhenTheClockChangesTheScreen) {
         run_until_rest();
         const std::int32_t now = opened + elapsed;
         headless::set_clock({now});
-        const next_pass next = run_until_rest();
+        const std::int32_t due = now + static_cast<std::int32_t>(run_until_rest());
         const std::string shown = g.time;
-        const std::int32_t due = now + static_cast<std::int32_t>(passes::ms_until_due(next, now));
         SCOPED_TRACE("elapsed " + std::to_string(elapsed) + ", due at " + std::to_string(due - opened));
         if (due - 1 != now) {
             headless::set_clock({due - 1});
-            run_until_rest();
+            pass();
             EXPECT_EQ(g.time, shown);
             expect_screen(1, 0);
         }

@@ -1,27 +1,82 @@
-// What a backend's loop needs: when the next pass is due.
+// When a backend's loop runs the next pass: the schedule that every
+// backend keeps.
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "graphics.h"
+#include "headless.h"
+#include "keys.h"
 #include "passes.h"
 
 namespace {
 
-TEST(Passes, TheNextPassIsDueOnTheNextWholePeriodSinceTheOrigin) {
+// A pass that names a moment, and changes a pixel or not.
+struct fake_pass {
+    next_pass next;
+    bool draws;
+};
+
+next_pass run_fake(void* state) {
+    const auto& pass = *static_cast<fake_pass*>(state);
+    static int colour = 0;
+    if (pass.draws) {
+        colour = colour % 15 + 1;
+        setcolor(colour);
+        rectangle(0, 0, 0, 0);
+    }
+    return pass.next;
+}
+
+class Passes : public ::testing::Test {
+protected:
+    void SetUp() override { initwindow(800, 600, "test", 0, 0, false, true); }
+
+    // A schedule after one pass at the clock reading began.
+    static passes::schedule after(fake_pass pass, std::int32_t began) {
+        passes::schedule schedule;
+        headless::set_clock({began});
+        schedule.run(run_fake, &pass);
+        return schedule;
+    }
+};
+
+TEST_F(Passes, TheFirstPassIsDueAtOnce) {
+    const passes::schedule schedule;
+    EXPECT_TRUE(schedule.due());
+    EXPECT_EQ(schedule.ms_until_due(), 0);
+}
+
+TEST_F(Passes, AfterAPassThatDrewOrWithAKeyWaitingTheNextIsDueAtOnce) {
+    EXPECT_EQ(after({{false, 0, 0}, true}, 500).ms_until_due(), 0);
+    EXPECT_EQ(after({{true, 0, 1000}, true}, 500).ms_until_due(), 0);
+    const passes::schedule still = after({{false, 0, 0}, false}, 500);
+    EXPECT_EQ(still.ms_until_due(), -1) << "nothing but a key can make a pass due";
+    EXPECT_FALSE(still.due());
+    headless::type_keys({'x'});
+    EXPECT_TRUE(still.due());
+    keys::clear();
+}
+
+TEST_F(Passes, TheNextPassIsDueOnTheNextWholePeriodSinceTheOrigin) {
     struct row {
-        std::int32_t since, every, now;
+        std::int32_t since, every, began, now;
         std::int64_t due_in;
     };
     const row rows[] = {
-        {5000, 1000, 5000, 1000},   {5000, 1000, 5001, 999},   {5000, 1000, 5999, 1},
-        {5000, 1000, 6000, 1000},   {5000, 1000, 35999, 1},    {-300, 1000, 200, 500},
-        {INT_MAX - 100, 1000, INT_MIN + 100, 799},  // the clock wrapped between the two
-        {0, 7, 20, 1},
+        {5000, 1000, 5000, 5000, 1000}, {5000, 1000, 5001, 5001, 999}, {5000, 1000, 5999, 5999, 1},
+        {5000, 1000, 6000, 6000, 1000}, {5000, 1000, 35999, 35999, 1},  {-300, 1000, 200, 200, 500},
+        {5000, 1000, 5000, 5999, 1},    {5000, 1000, 5000, 6000, 0},    {5000, 1000, 5000, 6700, 0},
+        {0, 7, 20, 20, 1},
+        {INT_MAX - 100, 1000, INT_MIN + 100, INT_MIN + 100, 799},  // the clock wrapped since the origin
+        {INT_MAX - 10, 1000, INT_MAX - 10, INT_MIN + 100, 889},    // and between the pass and now
     };
-    for (const row& r : rows)
-        EXPECT_EQ(passes::ms_until_due({true, r.since, r.every}, r.now), r.due_in) << r.since << " " << r.now;
-    EXPECT_EQ(passes::ms_until_due({false, 5000, 1000}, 5500), -1);
+    for (const row& r : rows) {
+        const passes::schedule schedule = after({{true, r.since, r.every}, false}, r.began);
+        headless::set_clock({r.now});
+        EXPECT_EQ(schedule.ms_until_due(), r.due_in) << r.since << " " << r.began << " " << r.now;
+        EXPECT_EQ(schedule.due(), r.due_in == 0);
+    }
 }
 
 }  // namespace

@@ -63,20 +63,15 @@ std::string open_window(const char* title, int left, int top);
 void close_window();
 
 // The main loop: called once, on the thread that ran the start-up, and
-// never returns. The backend calls pass(state) for ever:
-// - one pass at a time: passes never overlap, and none starts inside
-//   another;
-// - the first pass at once;
-// - the next pass at once while a key is queued: on the desktop as soon
-//   as the key's event is taken, in a browser from the key event itself;
-// - where the last pass returned on_clock, once the clock reaches
-//   since + k * every for the next whole k: at that millisecond, late by
-//   no more than the system's timer (in a browser, its setTimeout);
-// - and perhaps at other moments (a pass with nothing to do changes
-//   nothing), but it does not run passes while none is due: a game at rest
-//   costs next to nothing.
-// The clock a pass reads is clock_ms; a pass never waits (getch follows a
-// kbhit that saw a key).
+// never returns. The backend keeps one passes::schedule (core/passes.h)
+// and runs schedule.run(pass, state) whenever schedule.due() says so, one
+// pass at a time (passes never overlap, and none starts inside another);
+// between, it rests until a key is queued or schedule.ms_until_due() has
+// passed, late by no more than the system's timer (in a browser, its
+// setTimeout): a game at rest costs next to nothing. On the desktop a key
+// is queued as soon as its event is taken, in a browser from the key event
+// itself. The clock a pass reads is clock_ms; a pass never waits (getch
+// follows a kbhit that saw a key).
 [[noreturn]] void run_passes(pass_function pass, void* state);
 
 // Real time in milliseconds, 1000 to the second, wrapping in 32 bits.

@@ -272,6 +272,11 @@ std::uint32_t rgb_at(int x, int y) {
     return on_canvas(x, y) ? at(x, y) : palette[BLACK];
 }
 
+std::uint64_t change_count() {
+    std::lock_guard<std::mutex> guard(the_canvas.mutex);
+    return the_canvas.generation;
+}
+
 }  // namespace canvas
 
 void setcolor(int colour) { state.colour = colour & 15; }

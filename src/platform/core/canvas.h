@@ -73,4 +73,8 @@ bands rows_not_black();
 // One pixel as 0x00RRGGBB; takes the lock.
 std::uint32_t rgb_at(int x, int y);
 
+// Counts the pixel changes so far: two equal counts mean no pixel changed
+// between them. Takes the lock.
+std::uint64_t change_count();
+
 }  // namespace canvas

@@ -98,9 +98,11 @@ int windows_1250_byte(unsigned code_point) {
     return it != std::end(windows_1250) && it->code_point == code_point ? it->byte : '?';
 }
 
+bool waiting() { return queued.load(std::memory_order_acquire) > 0; }
+
 }  // namespace keys
 
-int kbhit() { return queued.load(std::memory_order_acquire) > 0; }
+int kbhit() { return keys::waiting(); }
 
 int getch() {
     std::unique_lock<std::mutex> guard(queue_mutex);

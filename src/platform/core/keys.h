@@ -9,6 +9,9 @@ namespace keys {
 void push(const int* entries, int count);
 void clear();
 
+// Whether an entry is queued; never waits.
+bool waiting();
+
 // Entries for typed UTF-8 text, one per character, into out (room for as
 // many as text has bytes); returns how many.
 int entries_for_text(const char* utf8, int* out);

@@ -1,16 +1,43 @@
-// The main loop, as every backend runs it.
+// When the main loop's passes are due, for every backend's loop.
 #include "passes.h"
 
 #include "backend.h"
+#include "canvas.h"
+#include "keys.h"
 
 namespace passes {
 
-std::int64_t ms_until_due(const next_pass& next, std::int32_t now) {
-    if (!next.on_clock || next.every <= 0) return -1;
-    // Wrapping 32-bit differences, as every clock difference is taken.
-    const std::uint32_t elapsed = static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(next.since);
-    const std::uint32_t every = static_cast<std::uint32_t>(next.every);
-    return every - elapsed % every;
+namespace {
+
+// Milliseconds from one clock reading to a later one: wrapping 32-bit
+// arithmetic, as every clock difference is taken.
+std::uint32_t ms_between(std::int32_t earlier, std::int32_t later) {
+    return static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier);
+}
+
+}  // namespace
+
+bool schedule::due() const { return ms_until_due() == 0; }
+
+std::int64_t schedule::ms_until_due() const {
+    if (at_once_ || keys::waiting()) return 0;
+    if (!on_clock_) return -1;
+    const std::uint32_t passed = ms_between(began_, backend::clock_ms());
+    return passed >= wait_ ? 0 : wait_ - passed;
+}
+
+// The moment is found from a reading taken before the pass: never later
+// than the one the pass itself read.
+void schedule::run(pass_function pass, void* state) {
+    const std::uint64_t changes_before = canvas::change_count();
+    const std::int32_t began = backend::clock_ms();
+    const next_pass next = pass(state);
+    at_once_ = canvas::change_count() != changes_before;
+    on_clock_ = next.on_clock && next.every > 0;
+    if (!on_clock_) return;
+    const auto every = static_cast<std::uint32_t>(next.every);
+    began_ = began;
+    wait_ = every - ms_between(next.since, began) % every;
 }
 
 }  // namespace passes

@@ -9,31 +9,34 @@
 #include "backend.h"
 #include "canvas.h"
 #include "keys.h"
+#include "passes.h"
 
 namespace {
 std::deque<std::int32_t> clock_readings{0};
 std::deque<int> rand_values;
+// The window's loop, which a test resumes each time it runs the loop again.
+passes::schedule schedule;
 }  // namespace
 
 namespace backend {
 
 std::string open_display() { return {}; }
 
-// A new window: the clock back at 0, no random draws set.
+// A new window: the clock back at 0, no random draws set, a new loop.
 std::string open_window(const char*, int, int) {
     clock_readings = {0};
     rand_values.clear();
+    schedule = passes::schedule{};
     return {};
 }
 
 void close_window() {}
 
-// Where a window's loop would rest, the test takes over.
+// The passes due at the test's clock; where a window's loop would rest,
+// the test takes over.
 void run_passes(pass_function pass, void* state) {
-    for (;;) {
-        const next_pass next = pass(state);
-        if (!kbhit()) throw headless::loop_rest{next};
-    }
+    while (schedule.due()) schedule.run(pass, state);
+    throw headless::loop_rest{schedule.ms_until_due()};
 }
 
 std::int32_t clock_ms() {

@@ -19,11 +19,12 @@ struct program_exit {
     int status;
 };
 
-// run_passes runs passes while a key is queued, never sleeping; where a
-// window's loop would rest, it throws this, with what the last pass said
-// the next one waits for.
+// run_passes runs the passes that are due at the test's clock, as a
+// window's loop does, never sleeping; where a window's loop would rest, it
+// throws this, with the milliseconds until the next pass is due (-1: until
+// a key). Running the loop again resumes it, until the next window.
 struct loop_rest {
-    next_pass next;
+    std::int64_t ms_until_due;
 };
 
 // Queues entries as a window would queue typed keys.

@@ -21,6 +21,7 @@
 #include "graphics.h"
 #include "identity.h"
 #include "key_events.h"
+#include "keys.h"
 #include "present.h"
 
 namespace {
@@ -82,7 +83,7 @@ void handle_window_event(const SDL_WindowEvent& event) {
 
 int take_keys(void*, SDL_Event* event) {
     const int keep = sdl_keys::take_keys(nullptr, event);
-    if (!keep && kbhit() && !keys_waiting_queued.exchange(true)) {
+    if (!keep && keys::waiting() && !keys_waiting_queued.exchange(true)) {
         SDL_Event wake{};
         wake.type = keys_waiting_event;
         SDL_PushEvent(&wake);

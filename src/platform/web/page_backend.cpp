@@ -9,7 +9,6 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,9 +22,10 @@
 
 namespace {
 
-// The game's pass, and the timer that runs it when its clock is due.
+// The game's pass, when it is due, and the timer that runs it then.
 pass_function the_pass = nullptr;
 void* the_state = nullptr;
+passes::schedule schedule;
 long due_timer = 0;  // 0: none set
 
 // The value of the key press being handed over (KeyboardEvent.key).
@@ -58,21 +58,14 @@ void on_due_timer(void*) {
     run_due_passes();
 }
 
-// Passes while keys are queued, then what they drew onto the page, and the
-// timer for the moment the last of them named.
+// The passes that are due, then what they drew onto the page, and the
+// timer for the next one.
 void run_due_passes() {
-    std::int32_t began;
-    next_pass next;
-    do {
-        began = backend::clock_ms();
-        next = the_pass(the_state);
-    } while (kbhit());
+    while (schedule.due()) schedule.run(the_pass, the_state);
     canvas::copy_boxes(canvas::copy::changes, put_box);
     cancel_due_timer();
-    const std::int64_t due_in = passes::ms_until_due(next, began);
-    if (due_in < 0) return;
-    const std::int64_t left = due_in - (backend::clock_ms() - began);
-    due_timer = emscripten_set_timeout(on_due_timer, static_cast<double>(std::max<std::int64_t>(left, 0)), nullptr);
+    const std::int64_t due_in = schedule.ms_until_due();
+    if (due_in >= 0) due_timer = emscripten_set_timeout(on_due_timer, static_cast<double>(due_in), nullptr);
 }
 
 }  // namespace
