@@ -21,7 +21,7 @@ from Xlib import X, Xatom, display, error
 from nested import Nested, NestedGame
 from sway import Sway, SwayGame
 from xwindow import (BLACK, CURSOR, CYAN, GREEN, RED, STIMULUS_AREA, WHITE, YELLOW, Game, ScoreZeroChecks,
-                     XServer, right_answer, wait_until, wrong_answer)
+                     XServer, right_answer, wait_for_board, wait_until, wrong_answer)
 
 BINARY = None
 
@@ -464,7 +464,7 @@ class WaylandRound:
         # twice (1 -> 0 -> below zero): a key lost or taken twice would
         # end the game elsewhere.
         game.type(" ", 1000, "a", 300, right_answer(first), 300, wrong_answer(second), 2500, wrong_answer(third))
-        wait_until(lambda: game.picture().getpixel((250, 150)) == WHITE, timeout=4, what="the board")
+        wait_for_board(game.look, timeout=4)
         time.sleep(1.8)  # within the long pause: the score is 0, the game runs
         self.assertFalse(game.lost())
         wait_until(game.lost, timeout=5, what="the loss after the last key")

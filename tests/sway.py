@@ -171,6 +171,11 @@ class SwayGame:
         each block."""
         return self.pixels().resize((800, 600), Image.NEAREST)
 
+    def look(self):
+        """The drawing area as a function (x, y) -> (r, g, b)."""
+        pixels = self.picture().load()
+        return lambda x, y: pixels[x, y]
+
     def cursor_at(self, item, picture=None):
         picture = picture or self.picture()
         x, y = CURSOR[item]

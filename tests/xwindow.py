@@ -26,6 +26,40 @@ WHITE = (255, 255, 255)
 CURSOR = {1: (310, 190), 2: (240, 290), 3: (310, 390)}
 # Where a stimulus shows in each box (inside the erasers).
 STIMULUS_AREA = {1: (300, 215, 392, 262), 2: (300, 365, 392, 412)}
+# The board's upper edge, and the area from it through the clock ("Timp: "
+# centred at (100, 200), the seconds at (200, 200)) to the first stimulus.
+BOARD_TOP = (250, 450, 150)
+OPENING_AREA = (40, 150, 450, 262)
+
+
+def clock_shows_zero(at, same=lambda pixel, colour: pixel == colour):
+    """Whether the pixels at(x, y) show "Timp: " and the seconds 0: on the
+    digit's middle row two strokes of a ring, where a 1 has one."""
+    label = any(same(at(x, y), WHITE) for y in range(182, 201) for x in range(45, 160))
+    row = "".join("#" if same(at(x, 192), WHITE) else "." for x in range(185, 225))
+    return label and len([run for run in row.split(".") if run]) == 2
+
+
+def wait_for_board(look, same=lambda pixel, colour: pixel == colour, timeout=10.0):
+    """Looks until a game's board shows (look() gives a function (x, y) ->
+    pixel); fails unless the clock's 0 shows in that same look."""
+    looks = []
+
+    def board_seen():
+        looks.append(look())
+        return board_opened(looks[-1], same)
+    wait_until(board_seen, timeout=timeout, what="the board")
+    if not clock_shows_zero(looks[-1], same):
+        raise AssertionError("the board showed without the clock's 0")
+
+
+def board_opened(at, same=lambda pixel, colour: pixel == colour):
+    """Whether the pixels at(x, y) show the board's upper edge and "1A" in
+    the upper box."""
+    x0, x1, y = BOARD_TOP
+    left, top, right, bottom = STIMULUS_AREA[1]
+    return (all(same(at(x, y), WHITE) for x in range(x0, x1 + 1))
+            and sum(same(at(x, y), WHITE) for y in range(top, bottom + 1) for x in range(left, right + 1)) > 30)
 
 
 class Screen:
@@ -346,11 +380,13 @@ class Board:
         self.current = self.stimuli[self.drawn - 1]
 
     def open_game(self):
-        """Space on "1.Start": returns the moment the board was seen."""
-        self.server.keys("space")
-        # "1A" is drawn last: once it shows, the whole board does.
-        wait_until(lambda: self.server.count(WHITE, 250, 150, 450, 150) == 201 and self.stimulus_shown_in(1),
-                   what="the board")
+        """Space on "1.Start": returns the moment the board was seen. "1A"
+        is drawn last of the board, and the clock's 0 by the pass after:
+        both come in one copy, so the first look that shows the board shows
+        the 0 as well."""
+        server = self.server
+        server.keys("space")
+        wait_for_board(lambda: server.pixels(*OPENING_AREA), server.same)
         self.current = (1, 1, "A")
         return time.monotonic()
 
