@@ -58,9 +58,6 @@ bool draw_directly(SDL_Window* window);
 // key's wake among them) end it.
 void wait_for_event(SDL_Window* window, int timeout_ms);
 
-// Maps the window surface's pages ahead of the first copy, where that pays.
-void map_surface_pages(SDL_Window* window);
-
 // Shows a failure's line where the user sees it, when standard error is
 // not enough (no console): after the line is on standard error.
 void show_failure(const char* line);

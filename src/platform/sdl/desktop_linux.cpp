@@ -1,9 +1,5 @@
 // The SDL window on Linux: X11 (with its black background and its handlers
 // for a lost display) or Wayland.
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -96,21 +92,6 @@ bool draw_directly(SDL_Window* window) {
 
 void wait_for_event(SDL_Window* window, int timeout_ms) {
     if (!on_x11() || !x11::wait_for_event(window, timeout_ms)) SDL_WaitEventTimeout(nullptr, timeout_ms);
-}
-
-// The window surface is fresh shared memory: mapping all of its pages in
-// one call costs a fraction of a fault for each page at the first full copy.
-void map_surface_pages(SDL_Window* window) {
-#ifdef MADV_POPULATE_WRITE
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) return;
-    const long page = sysconf(_SC_PAGESIZE);
-    const auto start = reinterpret_cast<std::uintptr_t>(surface->pixels) & ~static_cast<std::uintptr_t>(page - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(surface->pixels) + std::size_t(surface->pitch) * surface->h;
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-#else
-    (void)window;
-#endif
 }
 
 // A desktop program started from a launcher has its standard error in the

@@ -32,8 +32,6 @@ bool draw_directly(SDL_Window*) { return true; }
 
 void wait_for_event(SDL_Window*, int timeout_ms) { SDL_WaitEventTimeout(nullptr, timeout_ms); }
 
-void map_surface_pages(SDL_Window*) {}
-
 // A program started from Explorer has no console: the line goes into a
 // message box too.
 void show_failure(const char* line) {

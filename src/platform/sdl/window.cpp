@@ -180,7 +180,6 @@ std::string open_window(const char* title, int left, int top) {
     SDL_ShowWindow(window);
     SDL_SetEventFilter(take_keys, nullptr);
     SDL_StartTextInput();
-    desktop::map_surface_pages(window);
     shown.window = window;
     shown.source = source;
     shown.scale = scale;
