@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics.h"
 #include "headless.h"
 #include "key_events.h"
 #include "keys.h"
+#include "key_entries.h"
 
 namespace {
 
@@ -27,35 +30,48 @@ std::vector<int> entries_for_text(const char* utf8) {
     return out;
 }
 
-TEST(Keys, KeysThatTypeNothingGiveZeroAndACode) {
-    struct row {
-        SDL_Keycode sym;
-        int code;
+
+// The one place the codes stand in the tests, against the keyboard's codes.
+TEST(Keys, SpecialKeysGiveZeroAndACodeOrTheirControlCharacter) {
+    using special_keys::key;
+    const std::pair<key, std::vector<int>> rows[] = {
+        {key::home, {0, 71}},      {key::up, {0, 72}},   {key::page_up, {0, 73}},   {key::left, {0, 75}},
+        {key::keypad_5, {0, 76}},  {key::right, {0, 77}}, {key::end, {0, 79}},      {key::down, {0, 80}},
+        {key::page_down, {0, 81}}, {key::insert, {0, 82}}, {key::del, {0, 83}},     {key::f1, {0, 59}},
+        {key::f2, {0, 60}},        {key::f3, {0, 61}},   {key::f4, {0, 62}},        {key::f5, {0, 63}},
+        {key::f6, {0, 64}},        {key::f7, {0, 65}},   {key::f8, {0, 66}},        {key::f9, {0, 67}},
+        {key::enter, {13}},        {key::backspace, {8}}, {key::tab, {9}},          {key::escape, {27}},
     };
-    const row rows[] = {
-        {SDLK_HOME, 71},   {SDLK_UP, 72},     {SDLK_PAGEUP, 73},   {SDLK_LEFT, 75},      {SDLK_RIGHT, 77},
-        {SDLK_END, 79},    {SDLK_DOWN, 80},   {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82},    {SDLK_DELETE, 83},
-        {SDLK_F1, 59},     {SDLK_F2, 60},     {SDLK_F3, 61},       {SDLK_F4, 62},        {SDLK_F5, 63},
-        {SDLK_F6, 64},     {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},
+    ASSERT_EQ(std::size(rows), std::size_t{special_keys::count});
+    for (const auto& [k, entries] : rows) EXPECT_EQ(entries_of(k), entries) << static_cast<int>(k);
+}
+
+TEST(Keys, SdlKeysThatTypeNothingGiveTheirSpecialKeysEntries) {
+    using special_keys::key;
+    const std::pair<SDL_Keycode, key> rows[] = {
+        {SDLK_HOME, key::home},     {SDLK_UP, key::up},           {SDLK_PAGEUP, key::page_up},
+        {SDLK_LEFT, key::left},     {SDLK_RIGHT, key::right},     {SDLK_END, key::end},
+        {SDLK_DOWN, key::down},     {SDLK_PAGEDOWN, key::page_down}, {SDLK_INSERT, key::insert},
+        {SDLK_DELETE, key::del},    {SDLK_F1, key::f1},           {SDLK_F2, key::f2},
+        {SDLK_F3, key::f3},         {SDLK_F4, key::f4},           {SDLK_F5, key::f5},
+        {SDLK_F6, key::f6},         {SDLK_F7, key::f7},           {SDLK_F8, key::f8},
+        {SDLK_F9, key::f9},         {SDLK_RETURN, key::enter},    {SDLK_KP_ENTER, key::enter},
+        {SDLK_BACKSPACE, key::backspace}, {SDLK_TAB, key::tab},   {SDLK_ESCAPE, key::escape},
         // The keypad with Num Lock off.
-        {SDLK_KP_7, 71},   {SDLK_KP_8, 72},   {SDLK_KP_9, 73},     {SDLK_KP_4, 75},      {SDLK_KP_5, 76},
-        {SDLK_KP_6, 77},   {SDLK_KP_1, 79},   {SDLK_KP_2, 80},     {SDLK_KP_3, 81},      {SDLK_KP_0, 82},
-        {SDLK_KP_PERIOD, 83},
+        {SDLK_KP_7, key::home},     {SDLK_KP_8, key::up},         {SDLK_KP_9, key::page_up},
+        {SDLK_KP_4, key::left},     {SDLK_KP_5, key::keypad_5},   {SDLK_KP_6, key::right},
+        {SDLK_KP_1, key::end},      {SDLK_KP_2, key::down},       {SDLK_KP_3, key::page_down},
+        {SDLK_KP_0, key::insert},   {SDLK_KP_PERIOD, key::del},
     };
-    for (const row& r : rows) {
-        EXPECT_EQ(entries_for(r.sym), (std::vector<int>{0, r.code})) << SDL_GetKeyName(r.sym);
+    for (const auto& [sym, k] : rows) {
+        EXPECT_EQ(entries_for(sym), entries_of(k)) << SDL_GetKeyName(sym);
         // Shift, Ctrl and Caps Lock do not change them.
-        EXPECT_EQ(entries_for(r.sym, KMOD_LSHIFT | KMOD_CAPS), (std::vector<int>{0, r.code})) << SDL_GetKeyName(r.sym);
-        EXPECT_EQ(entries_for(r.sym, KMOD_RCTRL), (std::vector<int>{0, r.code})) << SDL_GetKeyName(r.sym);
+        EXPECT_EQ(entries_for(sym, KMOD_LSHIFT | KMOD_CAPS), entries_of(k)) << SDL_GetKeyName(sym);
+        EXPECT_EQ(entries_for(sym, KMOD_RCTRL), entries_of(k)) << SDL_GetKeyName(sym);
     }
 }
 
-TEST(Keys, ControlCharactersGiveOneEntry) {
-    EXPECT_EQ(entries_for(SDLK_RETURN), std::vector<int>{13});
-    EXPECT_EQ(entries_for(SDLK_KP_ENTER), std::vector<int>{13});
-    EXPECT_EQ(entries_for(SDLK_BACKSPACE), std::vector<int>{8});
-    EXPECT_EQ(entries_for(SDLK_TAB), std::vector<int>{9});
-    EXPECT_EQ(entries_for(SDLK_ESCAPE), std::vector<int>{27});
+TEST(Keys, CtrlWithALetterGivesItsControlCharacter) {
     EXPECT_EQ(entries_for(SDLK_a, KMOD_LCTRL), std::vector<int>{1});
     EXPECT_EQ(entries_for(SDLK_z, KMOD_RCTRL), std::vector<int>{26});
 }

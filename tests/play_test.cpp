@@ -6,6 +6,7 @@
 #include "game_fixture.h"
 #include "play.h"
 #include "screens.h"
+#include "special_keys.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_F(Game, ATwoEntryKeyIsTwoTrials) {
     open_at(0);
     play("f");
     next_stimuli({1, 4, 4, 0, 3, 3});
-    headless::type_keys({0, 72});
+    special_keys::push(special_keys::key::up);
     pass(2);
     EXPECT_EQ(g.scor, 2);
     EXPECT_EQ(g.punct, 1);

@@ -15,10 +15,10 @@
 #include "graphics.h"
 #include "headless.h"
 #include "loop.h"
+#include "special_keys.h"
 
 namespace {
 
-constexpr int two_entry_codes[] = {71, 72, 73, 75, 76, 77, 79, 80, 81, 82, 83, 59, 60, 61, 62, 63, 64, 65, 66, 67};
 constexpr char run_keys[] = {'a', 'f', 'b', 'w', 's', ' '};
 
 class RandomPlay {
@@ -31,7 +31,12 @@ public:
         std::vector<int> burst;
         switch (pick(0, 9)) {
             case 0: case 1: case 2: burst.push_back(pick(0, 255)); break;
-            case 3: burst = {0, two_entry_codes[pick(0, std::size(two_entry_codes) - 1)]}; break;
+            case 3: {
+                int entries[2];
+                const auto k = static_cast<special_keys::key>(pick(0, special_keys::count - 1));
+                burst.assign(entries, entries + special_keys::entries(k, entries));
+                break;
+            }
             default: burst.assign(static_cast<std::size_t>(pick(1, 12)), run_keys[pick(0, std::size(run_keys) - 1)]);
         }
         for (int entry : burst) {

@@ -27,6 +27,7 @@
 #include "canvas.h"
 #include "game_fixture.h"
 #include "play.h"
+#include "key_entries.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ struct showing {
     std::size_t picture_at(std::int32_t ms) const { return std::prev(pictures.upper_bound(ms))->second; }
 };
 
+
 // The program's keys and the others a player may press: the entries of one
 // key press, and how often, in twentieths.
 struct key_kind {
@@ -65,8 +67,9 @@ struct key_kind {
     int weight;
 };
 const key_kind key_kinds[] = {
-    {{'a'}, 4}, {{'f'}, 4}, {{' '}, 4}, {{'b'}, 1}, {{'w'}, 2}, {{'s'}, 1},
-    {{'x'}, 1}, {{'A'}, 1}, {{13}, 1},  {{0, 72}, 1}, {{0, 59}, 1},
+    {{'a'}, 4}, {{'f'}, 4}, {{' '}, 4}, {{'b'}, 1}, {{'w'}, 2}, {{'s'}, 1}, {{'x'}, 1}, {{'A'}, 1},
+    {entries_of(special_keys::key::enter), 1}, {entries_of(special_keys::key::up), 1},
+    {entries_of(special_keys::key::f1), 1},
 };
 
 class Scripts {

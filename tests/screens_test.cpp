@@ -1,6 +1,7 @@
 // The menu screen and the instructions page, pass by pass, compared pixel
 // for pixel with the same texts and squares drawn alone.
 #include "game_fixture.h"
+#include "special_keys.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(Menu, OtherKeysLeaveTheScreenAsItWas) {
     pass();
     const pixels before = grab();
     play("xW\x1b");
-    headless::type_keys({0, 72});
+    special_keys::push(special_keys::key::up);
     pass(2);
     expect_pixels(whole_screen, before, "after other keys");
     expect_screen(0, 1);

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "page_keys.h"
+#include "key_entries.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ std::vector<int> entries_for(const char* key, unsigned modifiers = 0) {
     out.resize(static_cast<std::size_t>(web_keys::entries_for_key(key, modifiers, out.data())));
     return out;
 }
+
 
 struct press {
     const char* key;
@@ -35,13 +38,7 @@ TEST(WebKeys, EachPressGivesTheDesktopsEntries) {
         {"\xC8\x9A", 0, {0xDE}},          // T with comma below
         {"\xE2\x82\xAC", 0, {0x80}},      // euro sign
         {"\xF0\x9F\x98\x80", 0, {'?'}},  // outside the code page
-        // Keys that type nothing: 0 and a code, with any modifier but Alt.
-        {"Home", 0, {0, 71}}, {"ArrowUp", 0, {0, 72}}, {"PageUp", 0, {0, 73}}, {"ArrowLeft", 0, {0, 75}},
-        {"Clear", 0, {0, 76}}, {"ArrowRight", 0, {0, 77}}, {"End", 0, {0, 79}}, {"ArrowDown", 0, {0, 80}},
-        {"PageDown", 0, {0, 81}}, {"Insert", 0, {0, 82}}, {"Delete", 0, {0, 83}}, {"F1", 0, {0, 59}},
-        {"F5", 0, {0, 63}}, {"F9", ctrl, {0, 67}}, {"Home", ctrl, {0, 71}},
-        // Control characters, and Ctrl with a letter.
-        {"Enter", 0, {13}}, {"Backspace", 0, {8}}, {"Tab", 0, {9}}, {"Escape", 0, {27}}, {"Enter", ctrl, {13}},
+        // Ctrl with a letter.
         {"a", ctrl, {1}}, {"Z", ctrl, {26}}, {"1", ctrl, {'1'}},
         // AltGr types the layout's third level, also where the system
         // reports Ctrl and Alt with it.
@@ -52,6 +49,23 @@ TEST(WebKeys, EachPressGivesTheDesktopsEntries) {
     };
     for (const press& p : presses)
         EXPECT_EQ(entries_for(p.key, p.modifiers), p.entries) << '"' << p.key << "\" with " << p.modifiers;
+}
+
+// The keys that type nothing, with any modifier but Alt: the special keys'
+// entries.
+TEST(WebKeys, NamedKeysGiveTheirSpecialKeysEntries) {
+    using special_keys::key;
+    const std::pair<const char*, key> names[] = {
+        {"Home", key::home},     {"ArrowUp", key::up},     {"PageUp", key::page_up},     {"ArrowLeft", key::left},
+        {"Clear", key::keypad_5}, {"ArrowRight", key::right}, {"End", key::end},          {"ArrowDown", key::down},
+        {"PageDown", key::page_down}, {"Insert", key::insert}, {"Delete", key::del},       {"F1", key::f1},
+        {"F2", key::f2},         {"F3", key::f3},          {"F4", key::f4},              {"F5", key::f5},
+        {"F6", key::f6},         {"F7", key::f7},          {"F8", key::f8},              {"F9", key::f9},
+        {"Enter", key::enter},   {"Backspace", key::backspace}, {"Tab", key::tab},       {"Escape", key::escape},
+    };
+    for (const auto& [name, k] : names)
+        for (unsigned modifiers : {0u, unsigned{ctrl}, unsigned{alt_graph}})
+            EXPECT_EQ(entries_for(name, modifiers), entries_of(k)) << '"' << name << "\" with " << modifiers;
 }
 
 TEST(WebKeys, ThePageTakesThePressesThatGiveEntriesButTheBrowsersOwn) {

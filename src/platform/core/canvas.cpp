@@ -210,8 +210,6 @@ void add_bands(canvas::boxes& to, const canvas::bands& bands) {
 
 namespace canvas {
 
-std::uint32_t palette_rgb(int colour) { return palette[colour & 15]; }
-
 std::string open() {
     drawing_call call;
     the_canvas.state = drawing_state{};

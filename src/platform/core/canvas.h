@@ -2,9 +2,8 @@
 // them to present.
 //
 // All drawing goes through the functions of graphics.h, which hold the
-// canvas lock while they write, so a backend may present from a thread of
-// its own. A write that leaves a pixel as it was is not a change, and is
-// not copied again.
+// canvas lock while they write (threads: backend.h). A write that leaves a
+// pixel as it was is not a change, and is not copied again.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +14,6 @@ namespace canvas {
 
 constexpr int width = 800;
 constexpr int height = 600;
-
-// 0x00RRGGBB for each palette number.
-std::uint32_t palette_rgb(int colour);
 
 // Back to the state of a window just opened: all black, the start-up
 // drawing state, everything marked for presentation. The first time it

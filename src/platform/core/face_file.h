@@ -1,8 +1,8 @@
-// face_file.h - where the text face's file is.
-//
-// face_file_fontconfig.cpp asks fontconfig, which knows the fonts of the
-// system wherever it runs; on Windows the face's file comes with the
-// program, beside it (face_file_beside_program.cpp).
+// face_file.h - where the text face's file is: a system piece that each
+// backend brings (pieces/face_file_fontconfig.cpp, which asks fontconfig;
+// pieces/face_file_beside_program.cpp, the file that comes with the
+// program on Windows; web/face_file_in_page.cpp.in, the bytes built into
+// the page).
 #pragma once
 
 #include <string>

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "backend.h"
-#include "beside.h"
 #include "canvas.h"
 #include "failure.h"
 #include "graphics.h"
@@ -13,31 +12,23 @@
 namespace {
 
 // A failed start-up: its cause told as every failure is, and status 1.
-[[noreturn]] void fail_to_start(const std::string& cause) {
-    report_failure(cause.c_str());
-    backend::end_program(1);
-}
-
 void check(const std::string& failure) {
-    if (!failure.empty()) fail_to_start(failure);
+    if (failure.empty()) return;
+    report_failure(failure.c_str());
+    backend::end_program(1);
 }
 
 }  // namespace
 
 // The drawing area is always 800 x 600, there is one page and closing the
-// window always ends the process, whatever is asked for.
+// window always ends the process, whatever is asked for. The face is
+// checked before the window opens: a program that cannot draw its texts
+// shows no window.
 int initwindow(int, int, const char* title, int left, int top, bool, bool) {
     check(canvas::open());
     keys::clear();
     check(backend::open_display());
-    // The face is looked up while the window opens: each takes a while.
-    std::string window_failure, font_failure;
-    run_beside([&] { window_failure = backend::open_window(title, left, top); },
-               [&] { font_failure = text::open_face(); });
-    check(window_failure);
-    if (!font_failure.empty()) {
-        backend::close_window();
-        fail_to_start(font_failure);
-    }
+    check(text::open_face());
+    check(backend::open_window(title, left, top));
     return 0;
 }

@@ -1,8 +1,7 @@
-// pixel_store.h - where the canvas keeps its pixels.
-//
-// One function per system, chosen by the build: pixel_store_linux.cpp puts
-// them in a huge page, pixel_store_portable.cpp anywhere the C++ runtime
-// gives memory.
+// pixel_store.h - where the canvas keeps its pixels: a system piece that
+// each backend brings (pieces/pixel_store_huge_page.cpp, a huge page on
+// Linux; pieces/pixel_store_heap.cpp, anywhere the C++ runtime gives
+// memory).
 #pragma once
 
 #include <cstddef>

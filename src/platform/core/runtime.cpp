@@ -1,10 +1,7 @@
-// The C runtime's services, as the game calls them, on every backend, and
-// the report of a failure.
+// The C runtime's services, as the game calls them, on every backend.
 #include <charconv>
-#include <cstdio>
 
 #include "backend.h"
-#include "failure.h"
 #include "graphics.h"
 
 namespace runtime {
@@ -30,17 +27,3 @@ char* itoa(int value, char* text, std::size_t size, int radix) {
 }
 
 }  // namespace runtime
-
-void report_failure(const char* line) {
-    {
-        const std::lock_guard<std::mutex> hold(stderr_lock());
-        std::fprintf(stderr, "zorvanta: %s\n", line);
-        std::fflush(stderr);
-    }
-    backend::show_failure(line);
-}
-
-std::mutex& stderr_lock() {
-    static std::mutex lock;
-    return lock;
-}

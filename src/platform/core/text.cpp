@@ -69,7 +69,7 @@ void set_up_sizes() {
         FT_Activate_Size(s.size);
         FT_Set_Char_Size(face, std::lround(char_width * 64), std::lround(em * 64), 72, 72);
         const int ascent = static_cast<int>(std::lround(height * ascent_units / cell_units));
-        s.metrics = {height, ascent, height - ascent};
+        s.metrics = {height, ascent};
     }
 }
 

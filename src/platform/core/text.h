@@ -16,8 +16,7 @@ namespace text {
 
 struct cell {
     int height;
-    int ascent;   // rows above the baseline
-    int descent;  // rows below it
+    int ascent;  // rows above the baseline
 };
 
 // Finds the face (face_file.h) and loads it; returns an empty string on

@@ -4,60 +4,53 @@
 #include <cstddef>
 
 #include "keys.h"
+#include "special_keys.h"
 
 namespace sdl_keys {
 namespace {
 
-// The keys that give 0 and then a code, and those codes.
-struct two_entry_key {
-    SDL_Keycode key;
-    int code;
+using special_keys::key;
+
+struct named_key {
+    SDL_Keycode sdl;
+    key name;
 };
 
-constexpr two_entry_key two_entry_keys[] = {
-    {SDLK_HOME, 71},   {SDLK_UP, 72},       {SDLK_PAGEUP, 73},  {SDLK_LEFT, 75},
-    {SDLK_RIGHT, 77},  {SDLK_END, 79},      {SDLK_DOWN, 80},    {SDLK_PAGEDOWN, 81},
-    {SDLK_INSERT, 82}, {SDLK_DELETE, 83},   {SDLK_F1, 59},      {SDLK_F2, 60},
-    {SDLK_F3, 61},     {SDLK_F4, 62},       {SDLK_F5, 63},      {SDLK_F6, 64},
-    {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},
+constexpr named_key named_keys[] = {
+    {SDLK_HOME, key::home},   {SDLK_UP, key::up},         {SDLK_PAGEUP, key::page_up}, {SDLK_LEFT, key::left},
+    {SDLK_RIGHT, key::right}, {SDLK_END, key::end},       {SDLK_DOWN, key::down},      {SDLK_PAGEDOWN, key::page_down},
+    {SDLK_INSERT, key::insert}, {SDLK_DELETE, key::del},  {SDLK_F1, key::f1},          {SDLK_F2, key::f2},
+    {SDLK_F3, key::f3},       {SDLK_F4, key::f4},         {SDLK_F5, key::f5},          {SDLK_F6, key::f6},
+    {SDLK_F7, key::f7},       {SDLK_F8, key::f8},         {SDLK_F9, key::f9},          {SDLK_RETURN, key::enter},
+    {SDLK_KP_ENTER, key::enter}, {SDLK_BACKSPACE, key::backspace}, {SDLK_TAB, key::tab}, {SDLK_ESCAPE, key::escape},
 };
 
 // The keypad with Num Lock off: its digits and point act as the keys above.
-constexpr two_entry_key keypad_keys[] = {
-    {SDLK_KP_7, 71}, {SDLK_KP_8, 72}, {SDLK_KP_9, 73}, {SDLK_KP_4, 75},
-    {SDLK_KP_5, 76}, {SDLK_KP_6, 77}, {SDLK_KP_1, 79}, {SDLK_KP_2, 80},
-    {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
-};
-
-// Keys that type a control character, which the window gives as no text.
-constexpr two_entry_key control_keys[] = {
-    {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9}, {SDLK_ESCAPE, 27},
+constexpr named_key keypad_keys[] = {
+    {SDLK_KP_7, key::home}, {SDLK_KP_8, key::up},    {SDLK_KP_9, key::page_up}, {SDLK_KP_4, key::left},
+    {SDLK_KP_5, key::keypad_5}, {SDLK_KP_6, key::right}, {SDLK_KP_1, key::end}, {SDLK_KP_2, key::down},
+    {SDLK_KP_3, key::page_down}, {SDLK_KP_0, key::insert}, {SDLK_KP_PERIOD, key::del},
 };
 
 template <std::size_t N>
-int code_of(const two_entry_key (&table)[N], SDL_Keycode key) {
-    for (const two_entry_key& k : table)
-        if (k.key == key) return k.code;
-    return -1;
+const named_key* find(const named_key (&table)[N], SDL_Keycode sdl) {
+    for (const named_key& k : table)
+        if (k.sdl == sdl) return &k;
+    return nullptr;
 }
 
 }  // namespace
 
 int entries_for_key(const SDL_Keysym& key, int out[2]) {
     if (key.mod & KMOD_ALT) return 0;
-    int code = code_of(two_entry_keys, key.sym);
-    if (code < 0 && !(key.mod & KMOD_NUM)) code = code_of(keypad_keys, key.sym);
-    if (code >= 0) {
-        out[0] = 0;
-        out[1] = code;
-        return 2;
+    const named_key* named = find(named_keys, key.sym);
+    if (!named && !(key.mod & KMOD_NUM)) named = find(keypad_keys, key.sym);
+    if (named) return special_keys::entries(named->name, out);
+    if ((key.mod & KMOD_CTRL) && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        out[0] = key.sym - SDLK_a + 1;
+        return 1;
     }
-    code = code_of(control_keys, key.sym);
-    if (code < 0 && (key.mod & KMOD_CTRL) && key.sym >= SDLK_a && key.sym <= SDLK_z)
-        code = key.sym - SDLK_a + 1;
-    if (code < 0) return 0;
-    out[0] = code;
-    return 1;
+    return 0;
 }
 
 bool text_suppressed_by(const SDL_Keysym& key) { return (key.mod & KMOD_LALT) != 0; }

@@ -5,35 +5,33 @@
 #include <cstring>
 
 #include "keys.h"
+#include "special_keys.h"
 
 namespace web_keys {
 namespace {
 
-// The keys that give 0 and then a code, by the names the page gives them.
-// The keypad with Num Lock off gives the names of the keys it stands for;
-// its 5 is "Clear".
+using special_keys::key;
+
+// The keys by the names the page gives them. The keypad with Num Lock off
+// gives the names of the keys it stands for; its 5 is "Clear".
 struct named_key {
-    const char* name;
-    int code;
+    const char* page;
+    key name;
 };
 
-constexpr named_key two_entry_keys[] = {
-    {"Home", 71},   {"ArrowUp", 72},    {"PageUp", 73},   {"ArrowLeft", 75}, {"Clear", 76},
-    {"ArrowRight", 77}, {"End", 79},    {"ArrowDown", 80}, {"PageDown", 81},  {"Insert", 82},
-    {"Delete", 83}, {"F1", 59},         {"F2", 60},       {"F3", 61},        {"F4", 62},
-    {"F5", 63},     {"F6", 64},         {"F7", 65},       {"F8", 66},        {"F9", 67},
+constexpr named_key named_keys[] = {
+    {"Home", key::home},     {"ArrowUp", key::up},     {"PageUp", key::page_up},     {"ArrowLeft", key::left},
+    {"Clear", key::keypad_5}, {"ArrowRight", key::right}, {"End", key::end},          {"ArrowDown", key::down},
+    {"PageDown", key::page_down}, {"Insert", key::insert}, {"Delete", key::del},       {"F1", key::f1},
+    {"F2", key::f2},         {"F3", key::f3},          {"F4", key::f4},              {"F5", key::f5},
+    {"F6", key::f6},         {"F7", key::f7},          {"F8", key::f8},              {"F9", key::f9},
+    {"Enter", key::enter},   {"Backspace", key::backspace}, {"Tab", key::tab},       {"Escape", key::escape},
 };
 
-// Keys that type a control character.
-constexpr named_key control_keys[] = {
-    {"Enter", 13}, {"Backspace", 8}, {"Tab", 9}, {"Escape", 27},
-};
-
-template <std::size_t N>
-int code_of(const named_key (&table)[N], const char* key) {
-    for (const named_key& k : table)
-        if (std::strcmp(k.name, key) == 0) return k.code;
-    return -1;
+const named_key* find(const char* page) {
+    for (const named_key& k : named_keys)
+        if (std::strcmp(k.page, page) == 0) return &k;
+    return nullptr;
 }
 
 // Whether the key's value is one character it types, rather than a name.
@@ -62,16 +60,10 @@ int entries_for_key(const char* key, unsigned modifiers, int* out) {
     // which some systems report with it, are part of it.
     if (modifiers & alt_graph) modifiers = alt_graph;
     if (modifiers & alt) return 0;
-    int code = code_of(two_entry_keys, key);
-    if (code >= 0) {
-        out[0] = 0;
-        out[1] = code;
-        return 2;
-    }
-    code = code_of(control_keys, key);
-    if (code < 0 && (modifiers & ctrl)) code = control_letter(key);
-    if (code >= 0) {
-        out[0] = code;
+    if (const named_key* named = find(key)) return special_keys::entries(named->name, out);
+    const int control = (modifiers & ctrl) ? control_letter(key) : -1;
+    if (control >= 0) {
+        out[0] = control;
         return 1;
     }
     return types_one_character(key) ? keys::entries_for_text(key, out) : 0;

@@ -4,11 +4,9 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include "face_file.h"
-#include "failure.h"
 #include "quiet_stderr.h"
 
 namespace text {
@@ -49,10 +47,8 @@ const char* face_missing_remedy() { return "install the package fonts-liberation
 const char* face_damaged_remedy() { return "reinstall the package that holds it (fonts-liberation)"; }
 
 // Fontconfig prints its own warnings (a home it cannot write its cache
-// in): a missing face is the one line the caller prints. The window
-// thread runs meanwhile: a failure of its waits for standard error.
+// in): a missing face is the one line the caller prints.
 face_file find_face_file() {
-    const std::lock_guard<std::mutex> hold(stderr_lock());
     const quiet_stderr quiet;
     face_file found;
     if (!FcInit()) return found;

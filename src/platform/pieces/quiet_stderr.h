@@ -4,8 +4,6 @@
 // While one lives, standard error goes nowhere: for calls into libraries
 // that print warnings and errors of their own (Xlib, libwayland,
 // fontconfig), whose failures the program reports in its own one line.
-// While other threads run, hold stderr_lock around it, so that a failure
-// on another thread waits and is not lost.
 #pragma once
 
 #include <fcntl.h>

@@ -1,0 +1,41 @@
+// The template backend: every function of backend.h, each with its duty in
+// one line. A new backend starts as a copy of this folder (backend.h says
+// the rest); as it stands, the program says it has no display and ends.
+#include <cstdlib>
+
+#include "backend.h"
+#include "passes.h"
+
+namespace backend {
+
+// Connect to what shows the window; say why not in one line.
+std::string open_display() { return "the template backend has no display"; }
+
+// Open the 800 x 600 window; from now on present the canvas's changes,
+// queue every key, and end with status 0 when the user closes the window.
+std::string open_window(const char*, int, int) { return "the template backend has no window"; }
+
+// Stop presenting and close the window, if one is open.
+void close_window() {}
+
+// Run the passes the schedule says are due, rest until a key or the next
+// due moment, for ever.
+void run_passes(pass_function pass, void* state) {
+    passes::schedule schedule;
+    for (;;)
+        if (schedule.due()) schedule.run(pass, state);
+}
+
+// Real time in milliseconds, wrapping in 32 bits.
+std::int32_t clock_ms() { return 0; }
+
+// The C runtime's random generator, seeded by the game with srand.
+int random() { return std::rand(); }
+
+// Show the failure's line where a user without a console sees it.
+void show_failure(const char*) {}
+
+// End the process with the status.
+void end_program(int status) { std::exit(status); }
+
+}  // namespace backend
