@@ -39,7 +39,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests"))
 from Xlib import X, XK  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
-from xwindow import CURSOR, CYAN, XServer  # noqa: E402
+import wine  # noqa: E402
+from game_model import CURSOR  # noqa: E402
+from x11 import XServer  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 results = []
@@ -144,18 +146,15 @@ def under_wine(zip_path):
     program's process, and Wine's server beside it (no budget)."""
     folder = tempfile.mkdtemp()
     prefix = os.path.join(os.path.dirname(os.path.abspath(zip_path)), "benchmark-prefix")
-    os.makedirs(prefix, exist_ok=True)
     try:
         with zipfile.ZipFile(zip_path) as z:
             z.extractall(folder)
         program = glob.glob(os.path.join(folder, "*", "zorvanta.exe"))[0]
         with XServer() as server:
-            env = dict(server.environment(), WINEPREFIX=prefix, WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all")
-            quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            subprocess.run(["/usr/lib/wine/wineserver64", "-p"], env=env, check=True, **quiet)
+            wine.start_server(server, prefix)
             wineserver = int(subprocess.run(["pgrep", "-n", "-f", "wineserver64"], capture_output=True, text=True,
                                             check=True).stdout.split()[0])
-            process = subprocess.Popen(["/usr/lib/wine/wine64", program], env=env, **quiet)
+            process = subprocess.Popen([wine.WINE, program], env=wine.environment(server, prefix), **wine.QUIET)
             try:
                 # The first program in a new prefix waits while Wine sets it up.
                 poll(lambda: cyan_square(server, 1), timeout=60, every=0.05)
@@ -173,23 +172,9 @@ def under_wine(zip_path):
                     print("%-44s %9.2f %%   (no budget)" % ("under Wine, Wine's server meanwhile", server_use))
             finally:
                 stop(process)
-                subprocess.run(["/usr/lib/wine/wineserver64", "-k"], env=env, **quiet)
+                wine.stop_server(server, prefix)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-
-
-def web_driver():
-    """The folder holding playwright-core for tests/web/browser.js: the
-    tests' own (build/tests/web-driver), installed from the lock file where
-    the tests have not run yet."""
-    folder = os.path.join(ROOT, "build", "tests", "web-driver")
-    if not os.path.isdir(os.path.join(folder, "node_modules", "playwright-core")):
-        os.makedirs(folder, exist_ok=True)
-        for name in ("package.json", "package-lock.json"):
-            shutil.copy(os.path.join(ROOT, "tests", "web", name), folder)
-        subprocess.run(["npm", "ci", "--ignore-scripts", "--no-audit", "--no-fund"], cwd=folder, check=True,
-                       stdout=subprocess.DEVNULL)
-    return folder
 
 
 def descendants(pid):
@@ -226,9 +211,9 @@ def in_the_browser(page_path):
     screen (the first change of the canvas, on the page's clock from the
     start of its navigation), key to canvas (from the key event's time stamp
     to the canvas's change after it), and the whole browser at rest."""
-    from browser import Browser, Page  # noqa: E402
+    from browser import Browser, Page, driver_folder  # noqa: E402
     report("the page's bytes (index.html, everything it loads)", os.path.getsize(page_path) / 1e6, "MB", 1.5)
-    browser = Browser(web_driver())
+    browser = Browser(driver_folder())
     try:
         url = "file://" + os.path.abspath(page_path)
         loads = []

@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests"))
@@ -28,9 +29,10 @@ sys.path.insert(0, os.path.join(ROOT, "tests"))
 from PIL import Image  # noqa: E402
 from Xlib import X  # noqa: E402
 
-from browser import Browser, Page, WebGame  # noqa: E402
-from xwindow import CYAN, Game, XServer, right_answer, wait_until, windows_rand, wrong_answer  # noqa: E402
-import wine_test  # noqa: E402
+import wine  # noqa: E402
+from browser import Browser, Page, WebGame, driver_folder  # noqa: E402
+from game_model import right_answer, wait_until, wrong_answer  # noqa: E402
+from x11 import Game, XServer  # noqa: E402
 
 
 def save(server, name):
@@ -55,29 +57,31 @@ def save_framed(server, window, name):
 def wine_picture(zip_file):
     """The program under Wine in its openbox frame, three answers into a
     game; then the message box it shows beside a face cut short."""
-    wine_test.ZIP = zip_file
-    wine_test.PREFIX = os.path.join(ROOT, "build", "tests", "wine-prefix")
-    wine_test.setUpModule()
-    server = wine_test.SERVER
-    manager = server.start_window_manager(["openbox", "--sm-disable"])
-    try:
-        game = Game(server, [wine_test.WINE, wine_test.unpacked("zorvanta.exe")],
-                    extra_env=wine_test.wine_environment(), generator=windows_rand)
+    prefix = os.path.join(ROOT, "build", "tests", "wine-prefix")
+    folder = tempfile.mkdtemp()
+    with XServer() as server:
+        wine.start_server(server, prefix)
+        manager = server.start_window_manager(["openbox", "--sm-disable"])
         try:
-            game.open_game()
-            for _ in range(3):
-                game.trials(right_answer(game.current))
-            save_framed(server, game.window, "wine")
-        finally:
-            game.stop()
-        with tempfile.TemporaryDirectory() as alone:
-            program = shutil.copy(wine_test.unpacked("zorvanta.exe"), alone)
-            with open(wine_test.unpacked("LiberationSerif-Regular.ttf"), "rb") as face:
+            with zipfile.ZipFile(zip_file) as z:
+                z.extractall(folder)
+            unpacked = os.path.dirname(glob.glob(os.path.join(folder, "*", "zorvanta.exe"))[0])
+            game = wine.WineGame(server, prefix, os.path.join(unpacked, "zorvanta.exe"))
+            try:
+                game.open_game()
+                for _ in range(3):
+                    game.trials(right_answer(game.current))
+                save_framed(server, game.window, "wine")
+            finally:
+                game.stop()
+            alone = os.path.join(folder, "alone")
+            os.makedirs(alone)
+            program = shutil.copy(os.path.join(unpacked, "zorvanta.exe"), alone)
+            with open(os.path.join(unpacked, "LiberationSerif-Regular.ttf"), "rb") as face:
                 whole = face.read()
             with open(os.path.join(alone, "LiberationSerif-Regular.ttf"), "wb") as face:
                 face.write(whole[:100000])
-            process = subprocess.Popen([wine_test.WINE, program], env=wine_test.wine_environment(),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            process = subprocess.Popen([wine.WINE, program], env=wine.environment(server, prefix), **wine.QUIET)
             try:
                 wait_until(lambda: server.find_window("zorvanta", shown=True) is not None, timeout=30,
                            what="the message box")
@@ -86,18 +90,17 @@ def wine_picture(zip_file):
             finally:
                 process.kill()
                 process.wait()
-    finally:
-        manager.terminate()
-        manager.wait()
-        wine_test.tearDownModule()
+        finally:
+            manager.terminate()
+            manager.wait()
+            wine.stop_server(server, prefix)
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def web_picture(page_path):
     """The page in Chromium, three answers into a game."""
-    sys.path.insert(0, os.path.join(ROOT, "scripts"))
-    from benchmark import web_driver
     seed = int(time.time())
-    browser = Browser(web_driver())
+    browser = Browser(driver_folder())
     try:
         page = Page(browser, "file://" + page_path, now=seed * 1000)
         game = WebGame(page, seed)
@@ -141,12 +144,12 @@ def main():
             while not game.lost():
                 server.keys(wrong_answer(game.current))
                 game.advance()
-                wait_until(lambda: game.lost() or game.stimulus_shown_in(game.current[0]), what="the answer")
+                wait_until(lambda: game.lost() or server.stimulus_shown_in(game.current[0]), what="the answer")
             save(server, "loss")
             game.open_game()
             for _ in range(6):
                 game.trials(right_answer(game.current))
-            wait_until(lambda: server.count(CYAN, 150, 75, 650, 106) > 100, timeout=35, what="the time-out")
+            wait_until(server.timed_out, timeout=35, what="the time-out")
             save(server, "time-out")
         finally:
             game.stop()

@@ -18,7 +18,8 @@ test=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils python3 python3-xlib python3-pil
   appstream desktop-file-utils
-  openbox i3-wm sway xwayland wtype grim weston mutter kwin-wayland libdecor-0-plugin-1-cairo dbus
+  openbox i3-wm sway xwayland wtype grim weston mutter kwin-wayland kwin-style-breeze libdecor-0-plugin-1-cairo dbus
+  libwayland-bin libxkbcommon-dev
   wine64 icoutils chromium
 )
 # node and npm may come from elsewhere (NodeSource, whose nodejs holds npm

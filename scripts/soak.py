@@ -18,7 +18,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests"))
 
-from xwindow import Game, XServer  # noqa: E402
+from x11 import Game, XServer  # noqa: E402
 
 GROWTH_LIMIT_KB = 1024
 

@@ -1,9 +1,13 @@
 #!/usr/bin/python3
-"""Acceptance scenarios: the real zorvanta binary in a real X server, keys
-typed through the server, the screen read back from it, and the exit status.
+"""Acceptance scenarios on the Linux desktops: the real zorvanta binary on
+an X server (alone, under openbox and i3, at a stated scale), on sway and on
+GNOME's and KDE's compositors; keys typed as a keyboard types them, the
+screen read back, and the exit status. The scenarios of scenarios.py, and
+those of these desktops alone.
 
 Usage: acceptance_test.py ZORVANTA_BINARY [Scenario ...]
-Each scenario class starts its own Xvfb, so scenarios can run in parallel.
+Each scenario class starts its own display, so scenarios can run in
+parallel.
 """
 import os
 import socket
@@ -11,36 +15,35 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 from unittest import mock
 
 from PIL import Image
 from Xlib import X, Xatom, display, error
 
+import scenarios
+from game_model import RED, YELLOW, wait_until
 from nested import Nested, NestedGame
+from scenarios import CLOSE_WITHIN
+from screen import each_pixel_a_block
 from sway import Sway, SwayGame
-from xwindow import (BLACK, CURSOR, CYAN, GREEN, RED, STIMULUS_AREA, WHITE, YELLOW, Game, ScoreZeroChecks,
-                     XServer, right_answer, wait_for_board, wait_until, wrong_answer)
+from x11 import Game, XServer
 
 BINARY = None
-
-# How long a closed window may take to end the program: one second, times
-# the slowdown of a sanitizer build, which the test command passes in.
-CLOSE_WITHIN = 1.0 * float(os.environ.get("ZORVANTA_SLOWDOWN", "1"))
 
 # What desktops know the program by: its desktop entry's name.
 APP_ID = "org.zorvanta.Zorvanta"
 FACE_FILE = "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"
 ICON_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "icons", "zorvanta-48.rgba")
 
-# Baselines of the thirteen lines of the instructions page.
-PAGE_LINES = (50, 125, 150, 175, 225, 250, 300, 325, 350, 375, 425, 450, 500)
-
 
 class Scenario(unittest.TestCase):
+    """A scenario on X11: an X server of its own, a window manager on it
+    where the class names one, the program started on it."""
+
     # A window manager to run on the server first, or none.
     window_manager = None
+    storm_size = 20000
 
     def setUp(self):
         self.server = self.open_server()
@@ -67,43 +70,46 @@ class Scenario(unittest.TestCase):
 
     def prepare_keyboard(self):
         """Changes the server's keymap before the program starts."""
+        if getattr(self, "places_letters", False):
+            self.place_letters()
+
+    def place_letters(self):
+        self.placed = place_letters(self.server)
+
+    def type_letters(self, letters):
+        self.s.press_placed(self.placed, letters)
+
+    def storm(self, characters, on_the_way=None):
+        self.s.storm([KEYSYM_NAMES.get(c, c) for c in characters], on_the_way)
 
     def request_close(self):
         """What the window manager sends when the player clicks the close button."""
         self.s.request_close(self.game.window)
 
-    def assert_menu_items(self):
-        self.assertGreater(self.s.count(YELLOW, 330, 175, 470, 205), 300)
-        self.assertGreater(self.s.count(YELLOW, 255, 275, 545, 305), 500)
-        self.assertGreater(self.s.count(YELLOW, 335, 375, 465, 405), 300)
 
-    def assert_centred_hints(self):
-        self.assertGreater(self.s.count(GREEN, 20, 501, 180, 524), 100)    # "w - sus" about x 100
-        self.assertGreater(self.s.count(GREEN, 530, 536, 700, 566), 100)   # "b - back" about x 615
-        self.assertEqual(self.s.count(GREEN, 0, 568, 799, 599), 0)
+# The Romanian (standard) layout's letters, on the keys it puts them.
+ROMANIAN_KEYS = {"\u0103": 34, "\u00ee": 35, "\u00e2": 51, "\u0219": 47, "\u021b": 48}
 
 
-class FirstScreen(Scenario):
-    def test_title_items_hints_and_cursor(self):
-        s = self.s
-        geometry = self.game.window.get_geometry()
-        self.assertEqual((geometry.width, geometry.height), (800, 600))
-        self.assertTrue(s.cursor_at(1))
-        self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 40)
-        self.assertGreater(s.count(RED, 270, 70, 530, 105), 500)
-        self.assert_menu_items()
-        # The hints at their start-up places, top-left corners (15, 525) and (430, 525).
-        self.assertGreater(s.count(GREEN, 15, 567, 170, 590), 100)
-        self.assertGreater(s.count(GREEN, 430, 567, 620, 590), 100)
-        self.assertEqual(s.count(GREEN, 0, 500, 799, 524), 0)
-        self.assertEqual(s.count(GREEN, 0, 0, 14, 599), 0)
-        # Black between the lines too, where nothing has been drawn.
-        for top, bottom in ((0, 60), (110, 170), (210, 270), (310, 370), (410, 520)):
-            self.assertEqual(s.count(BLACK, 0, top, 799, bottom), 800 * (bottom - top + 1), (top, bottom))
+def place_letters(server, bind=True):
+    """Puts the letters that scenarios type on keys of their own, before
+    the program starts, so that it reads the keymap with them; returns
+    where (with bind false, only that)."""
+    placed = server.bind_letters(server.spare_keycodes(), scenarios.LATIN_LETTERS, bind)
+    # The Romanian letters are among the Latin ones too: typed on the
+    # layout's own keys, which Wine knows.
+    for letter, keycode in ROMANIAN_KEYS.items():
+        placed.update(server.bind_letters([keycode], [letter, letter.upper()], bind))
+    return placed
+# The X keysyms of the characters a storm types that are not their own name.
+KEYSYM_NAMES = {".": "period", ",": "comma"}
 
 
-    def test_window_carries_the_programs_id_and_icon(self):
+class FirstScreen(scenarios.FirstScreen, Scenario):
+    def test_window_size_id_and_icon(self):
         window, display = self.game.window, self.s.display
+        geometry = window.get_geometry()
+        self.assertEqual((geometry.width, geometry.height), (800, 600))
         self.assertEqual(window.get_wm_class(), (APP_ID, APP_ID))
         self.assertEqual(window.get_wm_name(), "Windows BGI")
         icon = window.get_full_property(display.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
@@ -114,257 +120,7 @@ class FirstScreen(Scenario):
         self.assertEqual(list(icon.value), [48, 48] + argb)
 
 
-class MenuKeys(Scenario):
-    def test_w_and_s_move_and_clamp_the_cursor(self):
-        s = self.s
-        for key, item in (("w", 1), ("s", 2), ("s", 3), ("s", 3), ("w", 2), ("w", 1), ("w", 1)):
-            s.keys(key)
-            wait_until(lambda: s.cursor_at(item), what="the cursor at item %d after %s" % (item, key))
-
-    def test_b_removes_the_title_and_centres_the_hints(self):
-        s = self.s
-        s.keys("s", "b")
-        wait_until(lambda: s.count(RED, 0, 0, 799, 599) == 0, what="the title to go")
-        wait_until(lambda: s.cursor_at(2), what="the cursor kept")
-        self.assert_menu_items()
-        self.assert_centred_hints()
-
-
-class InstructionsPage(Scenario):
-    def page_is_shown(self):
-        return all(self.s.count(YELLOW, 100, y - 15, 700, y) > 80 for y in PAGE_LINES)
-
-    def test_page_keys_and_back(self):
-        s = self.s
-        s.keys("s", "space")
-        wait_until(self.page_is_shown, what="the thirteen lines")
-        self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 0)
-        self.assertEqual(s.count(YELLOW, 0, 510, 799, 599), 0)
-        clean_page = s.image(0, 0, 799, 599)
-        s.keys("x", "w")  # black squares over the page at items 2, then 1 ...
-        wait_until(lambda: s.square_is(*CURSOR[2], BLACK), what="the black square of item 2")
-        self.assertNotEqual(s.image(0, 0, 799, 599), clean_page)
-        self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 0)
-        s.keys("s", "space")  # ... and back to item 2: space draws the page again
-        wait_until(lambda: s.image(0, 0, 799, 599) == clean_page, what="the page without the squares")
-        s.keys("w", "b")
-        wait_until(lambda: s.cursor_at(1), what="the menu with the cursor where w left it")
-        self.assertEqual(s.count(RED, 0, 0, 799, 599), 0)
-        self.assert_menu_items()
-        self.assert_centred_hints()
-
-
-class GamePlay(Scenario):
-    def test_board_stimulus_score_and_back(self):
-        s, game = self.s, self.game
-        game.open_game()
-        # The two boxes, outlines exact, sharing the line y = 300.
-        for y in (150, 300, 450):
-            self.assertEqual(s.count(WHITE, 250, y, 450, y), 201)
-        for x in (250, 450):
-            self.assertEqual(s.count(WHITE, x, 151, x, 449), 299)
-        self.assertTrue(game.stimulus_shown_in(1))
-        self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 0)
-        self.assertEqual(s.count(WHITE, 154, 20, 240, 60), 0)  # no score before the first answer
-        scores = [s.image(154, 20, 240, 60)]
-        for _ in range(4):  # 2, 4, 7, 11: the number changes with each answer
-            game.trials(right_answer(game.current))
-            wait_until(lambda: s.image(154, 20, 240, 60) != scores[-1], what="the new score")
-            scores.append(s.image(154, 20, 240, 60))
-        self.assertEqual(len(set(scores)), 5)
-        for y in (150, 300, 450):
-            self.assertEqual(s.count(WHITE, 250, y, 450, y), 201)
-        s.keys("b")
-        wait_until(lambda: s.cursor_at(1), what="the menu after b")
-        self.assertEqual(s.count(WHITE, 0, 0, 799, 599), 0)
-        self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 40)
-        self.assert_menu_items()
-        self.assert_centred_hints()
-
-
-class Loss(Scenario):
-    def test_two_wrong_answers_lose_the_game(self):
-        s, game = self.s, self.game
-        game.open_game()
-        game.trials("a")  # "1A": 1 is odd
-        self.assertFalse(game.lost())
-        s.keys(wrong_answer(game.current))
-        wait_until(game.lost, what="Ai pierdut.")
-        self.assertEqual(s.count(WHITE, 0, 0, 799, 599), 0)
-        self.assert_menu_items()
-
-
-class TimeOut(Scenario):
-    def test_a_game_left_alone_ends_at_31_seconds(self):
-        s, game = self.s, self.game
-        opened = game.open_game()
-        wait_until(lambda: s.count(CYAN, 150, 75, 650, 106) > 100, timeout=35, what="Ai terminat cu scorul:")
-        ended = time.monotonic()
-        self.assertGreaterEqual(ended - opened, 30.9)
-        self.assertLessEqual(ended - opened, 31.2)
-        wait_until(lambda: s.cursor_at(1), what="the menu's cursor, drawn last")
-        self.assertGreater(s.count(CYAN, 200, 125, 620, 156), 100)  # "Scor: 1 puncte"
-        self.assertEqual(s.count(WHITE, 0, 0, 799, 599), 0)
-        self.assert_menu_items()
-
-
-# The Romanian (standard) layout's letters, on the keys it puts them.
-ROMANIAN_KEYS = {"\u0103": 34, "\u00ee": 35, "\u00e2": 51, "\u0219": 47, "\u021b": 48}
-# Every letter of Latin-1 and Latin Extended-A (among them U+0161, U+0173
-# and U+0177, whose low bytes are 'a', 's' and 'w'), and the comma-below
-# letters.
-LATIN_LETTERS = [chr(cp) for cp in list(range(0xC0, 0x180)) + list(range(0x218, 0x21C)) if cp not in (0xD7, 0xF7)]
-
-
-class TypedKeys(ScoreZeroChecks, Scenario):
-    """At score 0 a key taken for a wrong answer would end the game at once."""
-
-    def prepare_keyboard(self):
-        s = self.server
-        self.romanian = {}
-        for letter, keycode in ROMANIAN_KEYS.items():
-            self.romanian.update(s.bind_letters([keycode], [letter, letter.upper()]))
-        self.latin = s.bind_letters(s.spare_keycodes(), LATIN_LETTERS)
-
-    def test_keys_as_a_player_types_them(self):
-        s, game = self.s, self.game
-        game.open_game()
-        game.trials("a")  # "1A" is odd: score 0
-        # Shift and Caps Lock letters are other keys: trials, not answers.
-        self.skip_to(lambda: wrong_answer(game.current) == "a")
-        game.trials("shift+a")
-        self.assert_still_playing()
-        self.skip_to(lambda: wrong_answer(game.current) == "f")
-        s.keys("Caps_Lock")
-        game.trials("f")
-        s.keys("Caps_Lock")
-        self.assert_still_playing()
-        # An arrow is two trials: answer the second of the two stimuli it draws.
-        self.skip_to(lambda: right_answer(game.stimuli[game.drawn]) != right_answer(game.stimuli[game.drawn + 1]))
-        game.trials("Up", count=2)
-        game.trials(right_answer(game.current))
-        self.assert_still_playing()
-        self.back_to_zero()
-        # Anything with Alt is no key at all: the stimulus on the board stays to be answered.
-        self.skip_to(lambda: right_answer(game.current) != right_answer(game.following))
-        s.keys("alt+x", "alt+a", "alt+f")
-        s.keys(right_answer(game.current))
-        game.advance()
-        self.assert_still_playing()
-        self.back_to_zero()
-        # The Romanian letters typed on their keys are trials, one a letter.
-        letters = list(self.romanian)
-        self.skip_to(lambda: game.decisive_after(len(letters)))
-        s.press_placed(self.romanian, letters)
-        game.advance(len(letters))
-        game.trials(right_answer(game.current))
-        self.assert_still_playing()
-        self.back_to_zero()
-        # And the check itself can fail: a plain wrong answer loses.
-        s.keys(wrong_answer(game.current))
-        wait_until(game.lost, what="Ai pierdut.")
-
-    def test_latin_letters_are_no_program_keys(self):
-        s, game = self.s, self.game
-        # On the menu none of them moves the cursor, clears or opens anything.
-        s.press_placed(self.latin, LATIN_LETTERS)
-        s.keys("s")
-        wait_until(lambda: s.cursor_at(2), what="the cursor at item 2 after one s")
-        time.sleep(0.05)
-        self.assertTrue(s.cursor_at(2))
-        self.assertGreater(s.count(RED, 270, 70, 530, 105), 500)  # the title: no b, no space
-        # In a game each of them is exactly one trial, and none an answer or b.
-        s.keys("w")
-        game.open_game()
-        game.trials("a")  # score 0
-        self.skip_to(lambda: game.decisive_after(len(LATIN_LETTERS)))
-        s.press_placed(self.latin, LATIN_LETTERS)
-        game.advance(len(LATIN_LETTERS))
-        game.trials(right_answer(game.current))
-        self.assert_still_playing()
-
-
-class KeyStorms(Scenario):
-    # Other keys in a game, and no keys on the menu either.
-    STORM_KEYS = ("x", "y", "z", "1", "2", "3", "period", "comma")
-
-    def test_twenty_thousand_keys_none_lost_none_doubled(self):
-        s, game = self.s, self.game
-        opened = game.open_game()
-        game.trials("a")  # "1A" is odd: score 0
-        # The stimulus left after the storm takes another answer than the two
-        # before it and the two after it: a storm one or two keys short or long
-        # makes the first answer wrong, and at score 0 that loses the game.
-        count = 20000
-        while not game.decisive_after(count):
-            count += 1
-        s.storm([self.STORM_KEYS[i % len(self.STORM_KEYS)] for i in range(count)])
-        game.advance(count)
-        # Five right answers in a row, then the game runs out its time.
-        answers = []
-        for _ in range(5):
-            answers.append(right_answer(game.current))
-            game.advance()
-        s.keys(*answers)
-        wait_until(lambda: s.count(CYAN, 150, 75, 650, 106) > 100, timeout=45, what="the end of the game")
-        wait_until(lambda: s.cursor_at(1), what="the menu's cursor, drawn last")
-        self.assertGreater(s.count(CYAN, 150, 75, 270, 106), 50, "lost: a key of the storm was lost or doubled")
-        self.assertGreater(time.monotonic() - opened, 30.9)
-        # "Scor: 15 puncte": two digits, so the storm and the answers were all
-        # taken in the game, before its time ran out.
-        self.assertGreater(s.count(CYAN, 350, 128, 366, 156), 5, "the game ended before the answers")
-
-
-class Endings(Scenario):
-    def test_exit_item_ends_with_status_four(self):
-        self.s.keys("s", "s", "space")
-        self.assertEqual(self.game.exit_status(), 4)
-
-    def test_closing_the_window_during_a_storm(self):
-        s, game = self.s, self.game
-        s.storm(["w", "s"] * 5000, on_the_way=lambda: s.request_close(game.window))
-        self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
-
-    def test_close_request_on_the_menu_ends_with_status_zero(self):
-        self.s.request_close(self.game.window)
-        self.assertEqual(self.game.exit_status(timeout=CLOSE_WITHIN), 0)
-
-    def test_close_request_in_a_game_ends_with_status_zero(self):
-        self.game.open_game()
-        self.game.trials("x", "x")
-        self.s.request_close(self.game.window)
-        self.assertEqual(self.game.exit_status(timeout=CLOSE_WITHIN), 0)
-
-
-class DesktopRound:
-    """What a player does first on any desktop: the first screen, the menu
-    keys, a game with decisive answers, 3.Exit with status 4, and a close
-    request with status 0."""
-
-    def test_menu_keys_and_exit(self):
-        s = self.s
-        self.assert_menu_items()
-        s.keys("s")
-        wait_until(lambda: s.cursor_at(2), what="the cursor on item 2")
-        s.keys("w")
-        wait_until(lambda: s.cursor_at(1), what="the cursor on item 1")
-        s.keys("s", "s", "space")
-        self.assertEqual(self.game.exit_status(timeout=CLOSE_WITHIN), 4)
-
-    def test_game_with_decisive_answers_and_close(self):
-        s, game = self.s, self.game
-        game.open_game()
-        scores = [s.image(154, 20, 240, 60)]
-        for _ in range(3):  # a key lost or taken twice would change what follows
-            game.trials(right_answer(game.current))
-            wait_until(lambda: s.image(154, 20, 240, 60) != scores[-1], what="the new score")
-            scores.append(s.image(154, 20, 240, 60))
-        self.assertFalse(game.lost())
-        self.request_close()
-        self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
-
-
-class UnderOpenbox(DesktopRound, Scenario):
+class UnderOpenbox(scenarios.DesktopRound, Scenario):
     """A stacking window manager: it frames the window and places it."""
 
     @staticmethod
@@ -372,7 +128,7 @@ class UnderOpenbox(DesktopRound, Scenario):
         return ["openbox", "--sm-disable"]
 
 
-class UnderI3(DesktopRound, Scenario):
+class UnderI3(scenarios.DesktopRound, Scenario):
     """A tiling window manager: the window fills the screen (i3 floats a
     window of fixed size unless told to tile every window)."""
 
@@ -384,6 +140,9 @@ class UnderI3(DesktopRound, Scenario):
             f.write("# i3 config file (v4)\nfont pango:monospace 8\ndefault_border pixel 2\n"
                     "for_window [class=\".*\"] floating disable\n")
         return ["i3", "-c", config]
+
+
+scenarios.bind(globals(), Scenario)
 
 
 def state_desktop_scale(server, dpi):
@@ -413,17 +172,15 @@ class StatedScale(unittest.TestCase):
                 try:
                     geometry = game.window.get_geometry()
                     self.assertEqual((geometry.width, geometry.height), (800 * scale, 600 * scale))
-                    shown = Image.frombytes("RGB", (800 * scale, 600 * scale), server.image(0, 0, 799, 599),
-                                            "raw", "BGRX")
-                    picture = shown.resize((800, 600), Image.NEAREST)
-                    self.assertEqual(shown.tobytes(), picture.resize(shown.size, Image.NEAREST).tobytes())
+                    blocks, picture = each_pixel_a_block(server.shown(), scale)
+                    self.assertTrue(blocks)
                     first_screen = first_screen or picture.tobytes()
                     self.assertEqual(picture.tobytes(), first_screen)
                 finally:
                     game.stop()
 
 
-class StatedScaleRound(DesktopRound, Scenario):
+class StatedScaleRound(scenarios.DesktopRound, Scenario):
     """The desktop round at the scale of 2 that a desktop's Xft.dpi of 192
     states."""
 
@@ -435,10 +192,10 @@ class StatedScaleRound(DesktopRound, Scenario):
         return server
 
 
-class WaylandRound:
-    """The desktop round on sway: the program on Wayland itself, or on X11
-    through Xwayland, at the output's scale. Each scenario types its keys in
-    one wtype run."""
+class SwayScenario(unittest.TestCase):
+    """A scenario on sway: the program on Wayland itself, or on X11 through
+    Xwayland (x11), or offered both (both), at the output's scale. The close
+    request is sway's kill."""
 
     x11 = False
     both = False
@@ -449,37 +206,24 @@ class WaylandRound:
         self.addCleanup(self.sway.__exit__)
         self.game = SwayGame(self.sway, BINARY, x11=self.x11, both=self.both)
         self.addCleanup(self.game.stop)
+        self.s = self.game.screen
 
-    def test_menu_keys_and_exit(self):
-        game = self.game
-        game.type("s", 1500, "w", 1500, "ss ")
-        wait_until(lambda: game.cursor_at(2), timeout=2.4, what="the cursor on item 2")
-        wait_until(lambda: game.cursor_at(1), timeout=2.9, what="the cursor on item 1")
-        self.assertEqual(game.exit_status(timeout=5), 4)
+    def request_close(self):
+        self.game.request_close()
 
-    def test_decisive_game_and_close(self):
-        game = self.game
-        first, second, third = game.stimuli[:3]
-        # "1A" wrongly (1 -> 0), the next rightly (0 -> 1), then wrongly
-        # twice (1 -> 0 -> below zero): a key lost or taken twice would
-        # end the game elsewhere.
-        game.type(" ", 1000, "a", 300, right_answer(first), 300, wrong_answer(second), 2500, wrong_answer(third))
-        wait_for_board(game.look, timeout=4)
-        time.sleep(1.8)  # within the long pause: the score is 0, the game runs
-        self.assertFalse(game.lost())
-        wait_until(game.lost, timeout=5, what="the loss after the last key")
-        kill = "[app_id=%s] kill" if not self.x11 else "[class=%s] kill"
-        self.sway.run(["swaymsg", kill % "org.zorvanta.Zorvanta"])
-        self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
+    def test_each_pixel_a_block_of_the_scale(self):
+        shown = self.s.shown()
+        self.assertEqual(shown.size, (800 * self.scale, 600 * self.scale))
+        self.assertTrue(each_pixel_a_block(shown, self.scale)[0])
+        self.assertTrue(self.s.cursor_at(1))
 
 
-class NativeWayland(WaylandRound, unittest.TestCase):
+class NativeWayland(scenarios.DesktopRound, SwayScenario):
     """Wayland alone: the window shows, keys arrive, the compositor's close
     request ends the program with status 0; the compositor gone is a lost
     display."""
 
     lost_line = "zorvanta: the connection to the Wayland compositor was lost"
-    stop_signal = 9
 
     def test_compositor_killed(self):
         self.sway.process.kill()
@@ -487,7 +231,7 @@ class NativeWayland(WaylandRound, unittest.TestCase):
         self.assertEqual((status, lines), (1, [self.lost_line]))
 
 
-class Xwayland(WaylandRound, unittest.TestCase):
+class Xwayland(scenarios.DesktopRound, SwayScenario):
     """On X11 through Xwayland: the compositor gone takes Xwayland with it,
     whatever X errors come first."""
 
@@ -496,38 +240,28 @@ class Xwayland(WaylandRound, unittest.TestCase):
     test_compositor_killed = NativeWayland.test_compositor_killed
 
 
-class ScaledRound(WaylandRound):
-    """At a scale of 2 the drawing area has 1600 x 1200 pixels, each pixel
-    of the picture a 2 x 2 block, never smoothed."""
-
-    scale = 2
-
-    def test_twice_the_size_pixel_for_pixel(self):
-        pixels = self.game.pixels()
-        self.assertEqual(pixels.size, (1600, 1200))
-        self.assertEqual(pixels.tobytes(), self.game.picture().resize((1600, 1200), Image.NEAREST).tobytes())
-        self.assertTrue(self.game.cursor_at(1))
-
-
-class ScaledWayland(ScaledRound, unittest.TestCase):
+class ScaledWayland(scenarios.DesktopRound, SwayScenario):
     """Offered Wayland and X11, at a scale above 1 the game takes Wayland
     (its window, found by its app id, is a Wayland one) and draws at the
-    output's scale."""
+    output's scale: 1600 x 1200 pixels, each pixel of the picture a 2 x 2
+    block, never smoothed."""
 
     both = True
+    scale = 2
 
 
-class ScaledXwayland(ScaledRound, unittest.TestCase):
+class ScaledXwayland(scenarios.DesktopRound, SwayScenario):
     """X11 alone through Xwayland: the compositor doubles the window."""
 
     x11 = True
+    scale = 2
 
 
-class NestedRound(DesktopRound):
-    """The desktop round on GNOME's compositor (mutter) or KDE's (KWin),
-    nested in an Xvfb, at a scale, with the program on Wayland itself or on
-    X11 through the compositor's Xwayland. The close request is the
-    desktops' Alt+F4."""
+class NestedScenario(unittest.TestCase):
+    """A scenario on GNOME's compositor (mutter) or KDE's (KWin), nested in
+    an Xvfb, at a scale, with the program on Wayland itself or on X11
+    through the compositor's Xwayland, in the desktop's own title bar. The
+    close request is the desktops' Alt+F4."""
 
     kind = "mutter"
     scale = 1
@@ -538,21 +272,21 @@ class NestedRound(DesktopRound):
         self.addCleanup(self.nested.__exit__)
         self.game = NestedGame(self.nested, BINARY, x11=self.x11)
         self.addCleanup(self.game.stop)
-        self.s = self.game.server
+        self.s = self.game.screen
 
     def request_close(self):
         self.s.keys("alt+F4")
 
-    def test_each_pixel_a_block_of_the_scale(self):
-        s = self.scale
-        shown = Image.frombytes("RGB", (800 * s, 600 * s), self.s.image(0, 0, 799, 599), "raw", "BGRX")
-        picture = shown.resize((800, 600), Image.NEAREST)
-        self.assertEqual(shown.tobytes(), picture.resize((800 * s, 600 * s), Image.NEAREST).tobytes())
+    def test_each_pixel_a_block_in_a_title_bar(self):
+        shown = Image.frombytes("RGB", (800 * self.scale, 600 * self.scale), self.s.image(0, 0, 799, 599),
+                                "raw", "BGRX")
+        self.assertTrue(each_pixel_a_block(shown, self.scale)[0])
         self.assertTrue(self.s.cursor_at(1))
         self.assert_menu_items()
+        self.assertTrue(self.s.title_bar_shown(), "no title bar above the drawing area")
 
 
-class MutterWayland(NestedRound, Scenario):
+class MutterWayland(scenarios.DesktopRound, NestedScenario):
     """GNOME's compositor gone under the game is a lost display."""
 
     lost_line = "zorvanta: the connection to the Wayland compositor was lost"
@@ -564,11 +298,11 @@ class MutterWayland(NestedRound, Scenario):
         self.assertEqual((status, lines), (1, [self.lost_line]))
 
 
-class MutterWaylandScaled(NestedRound, Scenario):
+class MutterWaylandScaled(scenarios.DesktopRound, NestedScenario):
     scale = 2
 
 
-class MutterXwayland(NestedRound, Scenario):
+class MutterXwayland(scenarios.DesktopRound, NestedScenario):
     """GNOME's compositor gone takes its Xwayland with it: the lost
     connection is the cause, whatever X errors come first."""
 
@@ -578,21 +312,21 @@ class MutterXwayland(NestedRound, Scenario):
     test_compositor_killed = MutterWayland.test_compositor_killed
 
 
-class KWinWayland(NestedRound, Scenario):
+class KWinWayland(scenarios.DesktopRound, NestedScenario):
     kind = "kwin"
 
 
-class KWinWaylandScaled(NestedRound, Scenario):
+class KWinWaylandScaled(scenarios.DesktopRound, NestedScenario):
     kind = "kwin"
     scale = 2
 
 
-class KWinXwayland(NestedRound, Scenario):
+class KWinXwayland(scenarios.DesktopRound, NestedScenario):
     kind = "kwin"
     x11 = True
 
 
-class KWinXwaylandScaled(NestedRound, Scenario):
+class KWinXwaylandScaled(scenarios.DesktopRound, NestedScenario):
     """KWin doubles an X11 window at a scale of 2."""
 
     kind = "kwin"
@@ -813,5 +547,8 @@ class StartFailures(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(scenarios.test_classes(globals())))
+        sys.exit(0)
     BINARY = sys.argv.pop(1)
     unittest.main()

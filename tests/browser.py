@@ -12,15 +12,19 @@ import functools
 import http.server
 import json
 import os
+import shutil
 import subprocess
 import threading
 
-from xwindow import Board, Screen, musl_rand, stimuli_for_seed, wait_until
+from game_model import Board, musl_rand, wait_until
+from screen import Screen
 
 BRIDGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", "browser.js")
 
-# The names of the keys the shared scenarios press, as Playwright has them.
-KEY_NAMES = {"space": "Space", "Up": "ArrowUp", "Down": "ArrowDown"}
+# The names of the keys the scenarios press (xdotool's), as Playwright has
+# them, and its names of the modifiers.
+KEY_NAMES = {"space": "Space", "Up": "ArrowUp", "Down": "ArrowDown", "Return": "Enter"}
+MODIFIERS = {"shift": "Shift", "ctrl": "Control", "alt": "Alt"}
 
 
 class Browser:
@@ -57,6 +61,7 @@ class Page(Screen):
 
     def __init__(self, browser, url, now=None, scale=1):
         self.browser = browser
+        self.caps_lock = False
         browser.command("open", url=url, now=now, scale=scale)
 
     def image(self, x0, y0, x1, y1):
@@ -77,8 +82,30 @@ class Page(Screen):
         rgba = self.image(0, 0, 799, 599)
         return bytes(b for i, b in enumerate(rgba) if i % 4 != 3)
 
+    def now(self):
+        """The page's monotonic clock, in seconds."""
+        return self.evaluate("performance.now()") / 1000
+
+    def changed_at(self):
+        """The moment the canvas last changed, which the page notes."""
+        return self.timings()["puts"][-1] / 1000
+
     def keys(self, *names):
-        self.browser.command("keys", names=[KEY_NAMES.get(n, n) for n in names])
+        """Presses the keys, by xdotool's names. Caps Lock is the keyboard's:
+        while it is on, a letter key gives the capital, as it reaches a
+        page from any keyboard."""
+        presses = []
+        for name in names:
+            if name == "Caps_Lock":
+                self.caps_lock = not self.caps_lock
+                continue
+            *modifiers, key = name.split("+")
+            if self.caps_lock and len(key) == 1 and key.isalpha():
+                key = key.swapcase()
+            if len(key) == 1 and key.isalpha() and modifiers:
+                key = "Key" + key.upper() if "shift" in modifiers else key
+            presses.append("+".join([MODIFIERS[m] for m in modifiers] + [KEY_NAMES.get(key, key)]))
+        self.browser.command("keys", names=presses)
 
     def key_events(self, events):
         """Key presses as a keyboard sends them, not waiting for one to be
@@ -88,6 +115,9 @@ class Page(Screen):
     def type_letters(self, letters):
         """Each character typed by a key of its own, as a layout that has it does."""
         self.key_events([{"key": c, "text": c} for c in letters])
+
+    def storm(self, names):
+        self.type_letters("".join(names))
 
     def evaluate(self, expression):
         return self.browser.command("evaluate", expression=expression)["value"]
@@ -108,24 +138,47 @@ class Page(Screen):
         milliseconds of the page's monotonic clock: {"keys": [...], "puts": [...]}."""
         return self.browser.command("timings")
 
-    def now(self):
-        """The page's monotonic clock, in milliseconds."""
-        return self.evaluate("performance.now()")
-
     def errors(self):
         return self.browser.command("errors")["errors"]
 
 
 class WebGame(Board):
     """A game on the page, which was opened with its wall clock fixed at
-    the start of the calendar second seed: every stimulus is known."""
+    the start of the calendar second seed: every stimulus is known. The
+    page has no window to close: the program's end is the page's ended
+    state, which says the status."""
 
     def __init__(self, page, seed):
-        self.server = page
-        self.stimuli = stimuli_for_seed(seed, 30000, musl_rand)
-        self.drawn = 0
-        self.current = None
+        self.screen = page
+        self.know_stimuli(seed, musl_rand)
         wait_until(lambda: page.cursor_at(1), what="the first screen")
+
+    def exit_status(self, timeout=5.0):
+        page = self.screen
+        wait_until(lambda: page.evaluate("document.body.dataset.status") is not None, timeout=timeout,
+                   what="the page's ended state")
+        return int(page.evaluate("document.body.dataset.status"))
+
+    def stop(self):
+        """The page reports no errors."""
+        errors = self.screen.errors()
+        if errors:
+            raise AssertionError("the page reported errors: %s" % errors)
+
+
+def driver_folder():
+    """The folder holding playwright-core for web/browser.js: the tests' own
+    (build/tests/web-driver), installed from the lock file where the tests
+    have not run yet."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    folder = os.path.join(root, "build", "tests", "web-driver")
+    if not os.path.isdir(os.path.join(folder, "node_modules", "playwright-core")):
+        os.makedirs(folder, exist_ok=True)
+        for name in ("package.json", "package-lock.json"):
+            shutil.copy(os.path.join(root, "tests", "web", name), folder)
+        subprocess.run(["npm", "ci", "--ignore-scripts", "--no-audit", "--no-fund"], cwd=folder, check=True,
+                       stdout=subprocess.DEVNULL)
+    return folder
 
 
 @contextlib.contextmanager

@@ -4,7 +4,7 @@ first screen shown, a close request ending it with status 0."""
 import shutil
 import sys
 
-from xwindow import Game, XServer
+from x11 import Game, XServer
 
 
 def main():

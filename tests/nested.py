@@ -15,7 +15,10 @@ import time
 
 from Xlib import X
 
-from xwindow import CURSOR, CYAN, Board, Screen, XServer, stimuli_for_seed, wait_until
+from game_model import CURSOR, CYAN, RED, YELLOW, wait_until
+from program import Program
+from screen import Screen
+from x11 import XServer
 
 # KWin's binary carries a file capability, which a process in this sandbox
 # may not execute; a copy without it runs (under the same name: KWin
@@ -112,22 +115,46 @@ class NestedScreen(Screen):
         self.origin = None
 
     def locate(self):
-        """Finds the drawing area by the cursor square of the first screen;
-        true once found."""
+        """Finds the drawing area by the first screen: the place whose
+        cursor square, title and items are all where the first screen has
+        them (a title bar's icon, such as KDE's Breeze draws, has the
+        cursor's colour too); true once found."""
         width, height = self.server.size
         data = self.server.image(0, 0, width - 1, height - 1)
+        whole = bytes_at(data, width)
         cyan = bytes((CYAN[2], CYAN[1], CYAN[0]))
-        at = 0
-        while True:
-            at = data.find(cyan, at)
-            if at < 0:
-                return False
+        at = data.find(cyan)
+        while at >= 0:
             if at % 4 == 0:
-                break
-            at += 1
-        x, y = (at // 4) % width, (at // 4) // width
-        self.origin = (x - CURSOR[1][0] * self.scale, y - CURSOR[1][1] * self.scale)
-        return True
+                x, y = (at // 4) % width, (at // 4) // width
+                origin = (x - CURSOR[1][0] * self.scale, y - CURSOR[1][1] * self.scale)
+                if self.first_screen_at(whole, origin):
+                    self.origin = origin
+                    return True
+            at = data.find(cyan, at + 1)
+        return False
+
+    def first_screen_at(self, whole, origin):
+        """Whether the first screen's pattern stands with its drawing area
+        at origin, in the screen's pixels whole(x, y)."""
+        ox, oy = origin
+        s = self.scale
+        width, height = self.server.size
+        if ox < 0 or oy < 0 or ox + 800 * s > width or oy + 600 * s > height:
+            return False
+        at = lambda x, y: whole(ox + x * s, oy + y * s)  # noqa: E731
+        return (all(self.square_of(at, *CURSOR[1], CYAN)) and self.count_in(at, RED, 270, 70, 530, 105) > 500
+                and self.count_in(at, YELLOW, 255, 275, 545, 305) > 500)
+
+    @staticmethod
+    def square_of(at, x, y, colour):
+        outline = [(x + i, y) for i in range(11)] + [(x + i, y + 10) for i in range(11)]
+        outline += [(x, y + i) for i in range(1, 10)] + [(x + 10, y + i) for i in range(1, 10)]
+        return (at(px, py) == colour for px, py in outline)
+
+    @staticmethod
+    def count_in(at, colour, x0, y0, x1, y1):
+        return sum(at(x, y) == colour for y in range(y0, y1 + 1) for x in range(x0, x1 + 1))
 
     def settle(self):
         """Waits until the drawing area stays where it is: a compositor may
@@ -137,6 +164,15 @@ class NestedScreen(Screen):
             time.sleep(0.3)
             if self.locate() and self.origin == seen:
                 return
+
+    def title_bar_shown(self):
+        """Whether the window has a title bar above the drawing area: a
+        strip of the desktop's own drawing (its title, its buttons), not the
+        compositor's plain background."""
+        ox, oy = self.origin
+        strip = self.server.image(ox, max(0, oy - 20 * self.scale), ox + 800 * self.scale - 1, oy - 1)
+        colours = {strip[i:i + 3] for i in range(0, len(strip), 4)}
+        return len(colours) > 8
 
     def block_area(self, x0, y0, x1, y1):
         ox, oy = self.origin
@@ -160,57 +196,29 @@ class NestedScreen(Screen):
         self.server.keys(*names)
 
 
-class NestedGame(Board):
+def bytes_at(data, width):
+    """The pixels of BGRX bytes, width to a row, as a function (x, y) -> (r, g, b)."""
+    def at(x, y):
+        o = (y * width + x) * 4
+        return (data[o + 2], data[o + 1], data[o])
+    return at
+
+
+class NestedGame(Program):
     """The program on the nested compositor, natively or through Xwayland,
     its first screen up and focused."""
 
     def __init__(self, nested, binary, x11=False):
         self.nested = nested
-        self.server = NestedScreen(nested)
-        env = nested.environment(x11)
         nested.focus()
-        while True:
-            before = int(time.time())
-            self.errors = tempfile.TemporaryFile()
-            self.process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=self.errors)
-            wait_until(self.first_screen_shown, timeout=15, what="the first screen")
-            if int(time.time()) == before:
-                break
-            self.stop()
-            time.sleep(1 - time.time() % 1)
-        self.server.settle()
-        self.stimuli = stimuli_for_seed(before, 1000)
-        self.drawn = 0
-        self.current = None
+        super().__init__(NestedScreen(nested), [binary], nested.environment(x11), start_within=15)
+        self.screen.settle()
 
-    def first_screen_shown(self):
+    def first_screen(self, timeout):
         """Looks where the last start showed it (the compositor places the
         window alike each time): a look at the whole screen is too slow at
         a scale of 2 to see the first screen in the second it was seeded."""
-        screen = self.server
-        if screen.origin is not None:
-            return screen.cursor_at(1)
-        return screen.locate() and screen.cursor_at(1)
-
-    def exit_status(self, timeout=5.0):
-        return self.process.wait(timeout=timeout)
-
-    def ending(self, timeout=5.0):
-        status = self.process.wait(timeout=timeout)
-        self.errors.seek(0)
-        lines = self.errors.read().decode(errors="replace").splitlines()
-        self.errors.close()
-        return status, lines
-
-    def stop(self):
-        """Ends the program; fails if it wrote anything to standard error."""
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
-        if self.errors.closed:
-            return
-        self.errors.seek(0)
-        errors = self.errors.read().decode(errors="replace")
-        self.errors.close()
-        if errors:
-            raise AssertionError("the program wrote to standard error:\n" + errors)
+        screen = self.screen
+        wait_until(lambda: screen.cursor_at(1) if screen.origin is not None else screen.locate(),
+                   timeout=timeout, what="the first screen")
+        return time.time()

@@ -14,7 +14,9 @@ import time
 
 from PIL import Image
 
-from xwindow import CURSOR, CYAN, stimuli_for_seed, wait_until
+from game_model import wait_until
+from program import Program
+from screen import Screen
 
 APP_ID = "org.zorvanta.Zorvanta"
 
@@ -120,14 +122,66 @@ class Sway:
         return None
 
 
-class SwayGame:
+class SwayScreen(Screen):
+    """The drawing area as sway's output shows it, found by the window's
+    place in sway's tree (matches(node) tells the game's node), read with
+    grim; keys typed by one typist (tests/wayland/typist.c) for all the
+    scenario's keys, since SDL 2.26 takes the keymap of the first virtual
+    keyboard it meets only."""
+
+    def __init__(self, sway, matches):
+        self.sway, self.matches = sway, matches
+        self.typist = None
+
+    def shown(self):
+        """The drawing area as the output's pixels show it: the top-left
+        800 x 600 of the window's content, times the output's scale."""
+        x, y, _, _ = self.sway.view(self.matches)
+        return self.sway.screen(x, y, 800, 600)
+
+    def picture(self):
+        """At a scale above 1, one pixel of each block."""
+        return self.shown().resize((800, 600), Image.NEAREST)
+
+    def pixels(self, x0, y0, x1, y1):
+        pixels = self.picture().load()
+        return lambda x, y: pixels[x, y]
+
+    def image(self, x0, y0, x1, y1):
+        return self.picture().crop((x0, y0, x1 + 1, y1 + 1)).tobytes()
+
+    def keys(self, *names):
+        if self.typist is None:
+            self.start_typist()
+        self.typist.stdin.write(" ".join(names) + "\n")
+        self.typist.stdin.flush()
+        if self.typist.stdout.readline().strip() != "typed":
+            raise AssertionError("the typist could not type " + " ".join(names))
+
+    def start_typist(self):
+        """SDL 2.26 on Wayland crashes (in libxkbcommon) when a key comes
+        right after a new keyboard's keymap, which a player's keyboard
+        never sends that way: a second passes before the first key."""
+        typist = shutil.copy(os.environ["ZORVANTA_TYPIST"], os.path.join(self.sway.folder, "typist"))
+        self.typist = subprocess.Popen(as_player(self.sway.env, [typist]), stdin=subprocess.PIPE,
+                                       stdout=subprocess.PIPE, text=True)
+        if self.typist.stdout.readline().strip() != "ready":
+            raise AssertionError("the typist did not start")
+        time.sleep(1)
+
+    def stop_typist(self):
+        if self.typist:
+            self.typist.stdin.close()
+            self.typist.wait()
+            self.typist = None
+
+
+class SwayGame(Program):
     """The program on sway, natively (x11=False) or through Xwayland, its
-    first screen up; with both, offered the two. Only the first wtype run reaches the program (SDL 2.26
-    ignores the virtual keyboards that come after it), so a scenario types
-    all its keys in one run, with pauses in which it looks at the screen."""
+    first screen up; with both, offered the two."""
 
     def __init__(self, sway, binary, x11=False, both=False):
-        self.sway = sway
+        self.sway, self.x11 = sway, x11
         # A copy in sway's folder, which the unprivileged user can reach
         # wherever the build is.
         binary = shutil.copy(binary, os.path.join(sway.folder, "zorvanta"))
@@ -137,91 +191,26 @@ class SwayGame:
         if x11:
             env.pop("WAYLAND_DISPLAY")
             env["DISPLAY"] = sway.xwayland_display()
-            self.matches = lambda node: (node.get("window_properties") or {}).get("class") == APP_ID
+            matches = lambda node: (node.get("window_properties") or {}).get("class") == APP_ID  # noqa: E731
         else:
-            self.matches = lambda node: node.get("app_id") == APP_ID
-        while True:
-            before = int(time.time())
-            self.process = subprocess.Popen(as_player(env, [binary]),
-                                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            wait_until(lambda: sway.view(self.matches) is not None, what="the window in sway's tree")
-            # A Wayland window joins the tree with its first frame, which
-            # the program draws after seeding; an X11 one when it is mapped,
-            # before. Waiting for a look at the first screen as well would
-            # take the start past its second most times at a scale of 2.
-            seeded_by = time.time() if not x11 else None
-            wait_until(lambda: self.cursor_at(1), what="the first screen")
-            if int(seeded_by or time.time()) == before:
-                break
-            # Seeded in one of two seconds: start again, at the beginning of
-            # a second, to know which.
-            self.stop()
-            time.sleep(1 - time.time() % 1)
-        self.stimuli = stimuli_for_seed(before, 1000)
-        self.typist = None
+            matches = lambda node: node.get("app_id") == APP_ID  # noqa: E731
+        super().__init__(SwayScreen(sway, matches), as_player(env, [binary]), None)
 
-    def pixels(self):
-        """The drawing area as the output's pixels show it: the top-left
-        800 x 600 of the window's content, times the output's scale."""
-        x, y, _, _ = self.sway.view(self.matches)
-        return self.sway.screen(x, y, 800, 600)
+    def first_screen(self, timeout):
+        """A Wayland window joins sway's tree with its first frame, which
+        the program draws after seeding; an X11 one when it is mapped,
+        before. Waiting for a look at the first screen as well would take
+        the start past its second most times at a scale of 2."""
+        wait_until(lambda: self.sway.view(self.screen.matches) is not None, timeout=timeout,
+                   what="the window in sway's tree")
+        seeded_by = time.time() if not self.x11 else None
+        wait_until(lambda: self.screen.cursor_at(1), timeout=timeout, what="the first screen")
+        return seeded_by or time.time()
 
-    def picture(self):
-        """The drawing area, 800 x 600: at a scale above 1, one pixel of
-        each block."""
-        return self.pixels().resize((800, 600), Image.NEAREST)
-
-    def look(self):
-        """The drawing area as a function (x, y) -> (r, g, b)."""
-        pixels = self.picture().load()
-        return lambda x, y: pixels[x, y]
-
-    def cursor_at(self, item, picture=None):
-        picture = picture or self.picture()
-        x, y = CURSOR[item]
-        outline = [(x + i, y) for i in range(11)] + [(x + i, y + 10) for i in range(11)]
-        outline += [(x, y + i) for i in range(1, 10)] + [(x + 10, y + i) for i in range(1, 10)]
-        return all(picture.getpixel(p) == CYAN for p in outline)
-
-    def lost(self, picture=None):
-        """ "Ai pierdut." above the menu, the cursor beside "1.Start"."""
-        picture = picture or self.picture()
-        title = picture.crop((300, 75, 501, 107)).getdata()
-        return sum(p == (0, 128, 128) for p in title) > 50 and self.cursor_at(1, picture)
-
-    def type(self, *steps):
-        """Types the steps in one wtype run, in the background: a string is
-        typed as it stands, a number pauses that many milliseconds. The run
-        begins with a second's pause: SDL 2.26 on Wayland crashes (in
-        libxkbcommon) when a key comes right after a new keyboard's keymap,
-        which a player's keyboard never sends that way."""
-        command = ["wtype", "-s", "1000"]
-        for step in steps:
-            command += ["-s", str(step)] if isinstance(step, int) else [step]
-        self.typist = subprocess.Popen(as_player(self.sway.env, command),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def exit_status(self, timeout=5.0):
-        return self.process.wait(timeout=timeout)
-
-    def ending(self, timeout=5.0):
-        """The exit status and the lines on standard error, which stop then
-        leaves alone."""
-        status = self.process.wait(timeout=timeout)
-        lines = self.process.stderr.read().decode(errors="replace").splitlines()
-        self.process.stderr.close()
-        return status, lines
+    def request_close(self):
+        kill = "[class=%s] kill" if self.x11 else "[app_id=%s] kill"
+        self.sway.run(["swaymsg", kill % APP_ID])
 
     def stop(self):
-        """Ends the program and the typist; fails if the program wrote
-        anything to standard error."""
-        for process in (self.process, getattr(self, "typist", None)):
-            if process and process.poll() is None:
-                process.kill()
-                process.wait()
-        if self.process.stderr.closed:
-            return
-        errors = self.process.stderr.read().decode(errors="replace")
-        self.process.stderr.close()
-        if errors:
-            raise AssertionError("the program wrote to standard error:\n" + errors)
+        self.screen.stop_typist()
+        super().stop()

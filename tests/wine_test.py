@@ -5,10 +5,16 @@ player meets first, as on Linux: keys typed through the X server reach the
 program as Windows keyboard messages, its seed is the start-up second and
 its stimuli come from the Windows C runtime's rand.
 
-Usage: wine_test.py ZIP LINUX_BINARY WINEPREFIX [Scenario ...]
+Usage: wine_test.py ZIP LINUX_BINARY WINEPREFIX --set-up
+       wine_test.py ZIP LINUX_BINARY WINEPREFIX [Scenario ...]
+       wine_test.py ZIP LINUX_BINARY WINEPREFIX --clean-up
+The set-up leaves an X server and Wine's server running, warm, for the
+scenarios; the clean-up stops them.
 """
+import json
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -20,52 +26,72 @@ from xml.etree import ElementTree
 from PIL import Image
 from Xlib import X
 
-# The scenarios themselves, by their module's name only: unittest would
-# run every test class it finds here.
+# The X11 driver's binding, by its module's name only: unittest would run
+# every test class it finds here.
 import acceptance_test as linux
+import scenarios
+import wine
+from game_model import wait_until
 from papers import ZipPapers
-from xwindow import Game, XServer, wait_until, windows_rand
+from x11 import XServer, first_screen_of
 
-WINE = "/usr/lib/wine/wine64"
-WINESERVER = "/usr/lib/wine/wineserver64"
 ICON_256 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "icons", "zorvanta-256.png")
 ZIP = LINUX_BINARY = PREFIX = None
 SERVER = None  # the X server of every scenario here
 FOLDER = None  # where the zip is unpacked
 
 
-def wine_environment():
-    """Wine on the suite's server, in the suite's own prefix, without the
-    .NET and browser add-ons it would offer to install, and without its
-    debug output."""
-    return dict(SERVER.environment(), WINEPREFIX=PREFIX, WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all")
+def servers_file():
+    """Where the set-up notes the X server it leaves running for the
+    scenarios."""
+    return os.path.join(PREFIX, "zorvanta-test-servers.json")
 
 
-def setUpModule():
-    """One X server for all the scenarios, since Wine's desktop process
-    stays on the display it first met; Wine's server for the prefix started
-    afresh and kept to the end (a server that a program under test started
-    would hold that program's standard error open); the prefix made the
-    first time; the zip unpacked."""
-    global SERVER, FOLDER
-    SERVER = XServer().__enter__()
-    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def set_up_servers():
+    """One X server and Wine's server for the prefix, left running for all
+    the scenarios and warm: the prefix made, and a first start of the
+    program taken, which sets up Wine's fonts and desktop (up to half a
+    minute on a busy machine), with the keymap the scenarios type with.
+    Wine's desktop process stays on the display it first met, and a Wine server that a program under test started would
+    hold that program's standard error open."""
+    server = XServer().__enter__()
+    wine.start_server(server, PREFIX)
+    linux.place_letters(server)
+    unpack()
     try:
-        os.makedirs(PREFIX, exist_ok=True)  # Wine's server starts only in an existing folder
-        subprocess.run([WINESERVER, "-k"], env=wine_environment(), **quiet)
-        subprocess.run([WINESERVER, "-p"], env=wine_environment(), check=True, **quiet)
-        if not os.path.exists(os.path.join(PREFIX, "system.reg")):
-            subprocess.run([WINE, "wineboot", "--init"], env=wine_environment(), check=True, timeout=120, **quiet)
-    except BaseException:
-        SERVER.__exit__()  # tearDownModule does not run after a failed set-up
-        raise
+        wine.WineGame(server, PREFIX, unpacked("zorvanta.exe")).stop()
+    finally:
+        shutil.rmtree(FOLDER, ignore_errors=True)
+    with open(servers_file(), "w") as f:
+        json.dump({"display": server.name, "pid": server.process.pid}, f)
+    server.display.close()
+
+
+def clean_up_servers():
+    with open(servers_file()) as f:
+        servers = json.load(f)
+    with XServer(existing=servers["display"]) as server:
+        wine.stop_server(server, PREFIX)
+    os.kill(servers["pid"], signal.SIGTERM)
+    os.remove(servers_file())
+
+
+def unpack():
+    global FOLDER
     FOLDER = tempfile.mkdtemp()
     with zipfile.ZipFile(ZIP) as z:
         z.extractall(FOLDER)
 
 
+def setUpModule():
+    """The servers that the set-up left running."""
+    global SERVER
+    with open(servers_file()) as f:
+        SERVER = XServer(existing=json.load(f)["display"]).__enter__()
+    unpack()
+
+
 def tearDownModule():
-    subprocess.run([WINESERVER, "-k"], env=wine_environment())
     SERVER.__exit__()
     shutil.rmtree(FOLDER, ignore_errors=True)
 
@@ -104,59 +130,43 @@ def version_strings(block):
     return found
 
 
-class Wine:
-    """The scenario with zorvanta.exe from the unpacked zip."""
+class WineScenario(linux.Scenario):
+    """A scenario with zorvanta.exe from the unpacked zip, on the suite's
+    server. Wine takes keys more slowly than the X server: a storm of 2,000
+    takes seconds."""
+
+    storm_size = 2000
 
     def open_server(self):
         return SERVER
 
-    # The first program in a new prefix waits while Wine sets up its fonts
-    # and desktop: up to half a minute on a busy machine.
     def start_game(self):
-        return Game(self.server, [WINE, unpacked("zorvanta.exe")], extra_env=wine_environment(),
-                    generator=windows_rand, start_within=30)
+        return wine.WineGame(SERVER, PREFIX, unpacked("zorvanta.exe"))
+
+    def place_letters(self):
+        """The set-up put them on their keys, before Wine's desktop started."""
+        self.placed = linux.place_letters(SERVER, bind=False)
 
 
-class WineFirstScreen(Wine, linux.Scenario):
-    test_title_items_hints_and_cursor = linux.FirstScreen.test_title_items_hints_and_cursor
-
+class WineFirstScreen(scenarios.FirstScreen, WineScenario):
     def test_same_pixels_as_the_linux_build(self):
-        on_windows = self.s.image(0, 0, 799, 599)
-        with XServer() as server:
-            native = Game(server, LINUX_BINARY)
-            try:
-                self.assertEqual(server.image(0, 0, 799, 599), on_windows)
-            finally:
-                native.stop()
+        self.assertEqual(self.s.shown().tobytes(), first_screen_of(LINUX_BINARY).tobytes())
 
 
-class WineMenuKeys(Wine, linux.MenuKeys):
-    pass
-
-
-class WineInstructionsPage(Wine, linux.InstructionsPage):
-    pass
-
-
-class WineGamePlay(Wine, linux.GamePlay):
-    pass
-
-
-class WineLoss(Wine, linux.Loss):
-    pass
-
-
-class WineTypedKeys(Wine, linux.TypedKeys):
+class WineTypedKeys(scenarios.TypedKeys, WineScenario):
     # Wine gives Windows key codes to the first few of the suite's added
     # letter keys only and drops the rest: no keyboard of Windows has two
     # hundred letter keys, so this one is for Linux alone.
     test_latin_letters_are_no_program_keys = None
 
 
-class WineEndings(Wine, linux.Endings):
+class WineEndings(scenarios.Endings, WineScenario):
     def test_alt_f4_ends_with_status_zero(self):
         self.s.keys("alt+F4")
-        self.assertEqual(self.game.exit_status(timeout=linux.CLOSE_WITHIN), 0)
+        self.assertEqual(self.game.exit_status(timeout=scenarios.CLOSE_WITHIN), 0)
+
+
+scenarios.bind(globals(), WineScenario, prefix="Wine")
 
 
 class WinePackage(ZipPapers, unittest.TestCase):
@@ -227,7 +237,7 @@ class WinePackage(ZipPapers, unittest.TestCase):
         Enter; returns the lines on standard error, after status 1."""
         server = SERVER
         with tempfile.TemporaryFile() as errors:
-            process = subprocess.Popen([WINE, program], env=wine_environment(),
+            process = subprocess.Popen([wine.WINE, program], env=wine.environment(server, PREFIX),
                                        stdout=subprocess.DEVNULL, stderr=errors)
             try:
                 wait_until(lambda: server.find_window("zorvanta", shown=True) is not None, timeout=30,
@@ -245,7 +255,15 @@ class WinePackage(ZipPapers, unittest.TestCase):
             return errors.read().decode(errors="replace").splitlines()
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(scenarios.test_classes(globals())))
+        sys.exit(0)
     ZIP, LINUX_BINARY, PREFIX = (os.path.abspath(a) for a in sys.argv[1:4])
     del sys.argv[1:4]
     linux.BINARY = LINUX_BINARY
-    unittest.main()
+    if sys.argv[1:] == ["--set-up"]:
+        set_up_servers()
+    elif sys.argv[1:] == ["--clean-up"]:
+        clean_up_servers()
+    else:
+        unittest.main()

@@ -70,5 +70,6 @@ mergeInto(LibraryManager.library, {
     var again = status === 1 ? 'Reload the page to try again.' : 'Reload the page to play again.';
     said.textContent = (said.textContent ? said.textContent + ' ' : 'The game has ended. ') + again;
     document.body.classList.add('ended');
+    document.body.dataset.status = status;
   },
 });

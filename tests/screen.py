@@ -1,0 +1,113 @@
+"""Reading the game's drawing area, wherever it is shown.
+
+A driver's Screen gives pixels(x0, y0, x1, y1), a function (x, y) -> (r,
+g, b) over the area read at once, and image(x0, y0, x1, y1), the area's
+raw bytes, and takes keys; it may compare colours more loosely (same).
+Everything a scenario reads off the screen is read here.
+"""
+import time
+
+from PIL import Image
+
+from game_model import (BLACK, BOARD_TOP, CURSOR, CYAN, GREEN, OPENING_AREA, STIMULUS_AREA, WHITE, YELLOW,
+                        wait_until)
+
+
+def same_colour(pixel, colour):
+    return pixel == colour
+
+
+def clock_shows_zero(at, same=same_colour):
+    """Whether the pixels at(x, y) show "Timp: " and the seconds 0: on the
+    digit's middle row two strokes of a ring, where a 1 has one."""
+    label = any(same(at(x, y), WHITE) for y in range(182, 201) for x in range(45, 160))
+    row = "".join("#" if same(at(x, 192), WHITE) else "." for x in range(185, 225))
+    return label and len([run for run in row.split(".") if run]) == 2
+
+
+def board_opened(at, same=same_colour):
+    """Whether the pixels at(x, y) show the board's upper edge and "1A" in
+    the upper box."""
+    x0, x1, y = BOARD_TOP
+    left, top, right, bottom = STIMULUS_AREA[1]
+    return (all(same(at(x, y), WHITE) for x in range(x0, x1 + 1))
+            and sum(same(at(x, y), WHITE) for y in range(top, bottom + 1) for x in range(left, right + 1)) > 30)
+
+
+def each_pixel_a_block(shown, scale):
+    """Whether the picture shown (a PIL image, scale times 800 x 600) is
+    made of scale x scale blocks of one colour each; returns the 800 x 600
+    picture too."""
+    picture = shown.resize((800, 600), Image.NEAREST)
+    return shown.tobytes() == picture.resize(shown.size, Image.NEAREST).tobytes(), picture
+
+
+class Screen:
+    def same(self, pixel, colour):
+        return pixel == colour
+
+    def now(self):
+        """The moment, in seconds, on the clock the screen's changes are
+        timed by."""
+        return time.monotonic()
+
+    def changed_at(self):
+        """When the screen last changed, on that clock, as closely as the
+        screen tells: here, the moment of the look."""
+        return self.now()
+
+    def pixel(self, x, y):
+        return self.pixels(x, y, x, y)(x, y)
+
+    def count(self, colour, x0, y0, x1, y1):
+        at = self.pixels(x0, y0, x1, y1)
+        return sum(self.same(at(x, y), colour) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1))
+
+    def square_is(self, x, y, colour):
+        """The outline of the 10 x 10 square with its top-left corner at (x, y)."""
+        at = self.pixels(x, y, x + 10, y + 10)
+        outline = [(x + i, y) for i in range(11)] + [(x + i, y + 10) for i in range(11)]
+        outline += [(x, y + i) for i in range(1, 10)] + [(x + 10, y + i) for i in range(1, 10)]
+        return all(self.same(at(px, py), colour) for px, py in outline)
+
+    def cursor_at(self, item):
+        """The cyan square beside the item, and no other square in cyan."""
+        return all(self.square_is(*CURSOR[i], CYAN if i == item else BLACK) for i in CURSOR)
+
+    def picture(self):
+        """The whole drawing area as an 800 x 600 RGB image."""
+        at = self.pixels(0, 0, 799, 599)
+        return Image.frombytes("RGB", (800, 600), bytes(c for y in range(600) for x in range(800) for c in at(x, y)))
+
+    def stimulus_shown_in(self, box):
+        other = 2 if box == 1 else 1
+        return self.count(WHITE, *STIMULUS_AREA[box]) > 30 and self.count(WHITE, *STIMULUS_AREA[other]) == 0
+
+    def lost(self):
+        """ "Ai pierdut." above the menu, the cursor beside "1.Start"."""
+        return self.count(CYAN, 300, 75, 500, 106) > 50 and self.cursor_at(1)
+
+    def timed_out(self):
+        """ "Ai terminat cu scorul: " above the menu."""
+        return self.count(CYAN, 150, 75, 650, 106) > 100
+
+    def menu_items_shown(self):
+        return (self.count(YELLOW, 330, 175, 470, 205) > 300 and self.count(YELLOW, 255, 275, 545, 305) > 500
+                and self.count(YELLOW, 335, 375, 465, 405) > 300)
+
+    def centred_hints_shown(self):
+        return (self.count(GREEN, 20, 501, 180, 524) > 100          # "w - sus" about x 100
+                and self.count(GREEN, 530, 536, 700, 566) > 100     # "b - back" about x 615
+                and self.count(GREEN, 0, 568, 799, 599) == 0)
+
+    def wait_for_board(self, timeout=10.0):
+        """Looks until a game's board shows; fails unless the clock's 0
+        shows in that same look."""
+        looks = []
+
+        def board_seen():
+            looks.append(self.pixels(*OPENING_AREA))
+            return board_opened(looks[-1], self.same)
+        wait_until(board_seen, timeout=timeout, what="the board")
+        if not clock_shows_zero(looks[-1], self.same):
+            raise AssertionError("the board showed without the clock's 0")
