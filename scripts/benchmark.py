@@ -13,12 +13,13 @@ Usage: scripts/benchmark.py [BUILD_DIR]   (default build; run scripts/build.sh f
                                            processor use at rest; default the
                                            zip in build-windows)
        scripts/benchmark.py --web [PAGE]  (the web build in Debian's Chromium,
-                                           headless: the page's bytes, load to
+                                           Firefox ESR and WebKitGTK: the
+                                           page's bytes, and in each load to
                                            the first screen, key to canvas,
                                            the browser's processor use at rest;
                                            default build-web/index.html)
 Takes about two minutes (a whole game runs out its time); under
-Wine about a minute; in the browser about half a minute.
+Wine about a minute; in the browsers about two minutes.
 Exits 1 if a figure is over its budget.
 """
 import glob
@@ -207,40 +208,40 @@ def ticks_of_all(pids):
 
 
 def in_the_browser(page_path):
-    """The web build's page in Chromium: its bytes, each load to the first
-    screen (the first change of the canvas, on the page's clock from the
-    start of its navigation), key to canvas (from the key event's time stamp
-    to the canvas's change after it), and the whole browser at rest."""
-    from browser import Browser, Page, driver_folder  # noqa: E402
+    """The web build's page: its bytes, and in each engine (Chromium,
+    Firefox, WebKitGTK) each load to the first screen (the first change of
+    the canvas, on the page's clock from the start of its navigation), key
+    to canvas (from the key event's time stamp to the canvas's change after
+    it), and the whole browser at rest."""
+    from browser import ENGINES, Browser, Page, driver_folder  # noqa: E402
     report("the page's bytes (index.html, everything it loads)", os.path.getsize(page_path) / 1e6, "MB", 1.5)
-    browser = Browser(driver_folder())
-    try:
-        url = "file://" + os.path.abspath(page_path)
-        loads = []
-        for _ in range(5):
-            page = Page(browser, url)
-            poll(lambda: page.cursor_at(1), every=0.01)
-            loads.append(page.timings()["puts"][0])
-        report("page load to the first screen, median of 5", statistics.median(loads), "ms", 500)
+    for engine in ENGINES:
+        browser = Browser(driver_folder(), engine)
+        try:
+            url = "file://" + os.path.abspath(page_path)
+            loads = []
+            for _ in range(5):
+                page = Page(browser, url)
+                poll(lambda: page.cursor_at(1), every=0.01)
+                loads.append(page.noted()["puts"][0])
+            report("%s: page load to the first screen, median of 5" % engine, statistics.median(loads), "ms", 500)
 
-        latencies = []
-        for i in range(300):
-            key, item = ("s", 2) if i % 2 == 0 else ("w", 1)
-            page.keys(key)
-            poll(lambda: page.cursor_at(item), every=0.001)
-        timings = page.timings()
-        for pressed in timings["keys"]:
-            latencies.append(min(t for t in timings["puts"] if t >= pressed) - pressed)
-        latencies.sort()
-        report("key to canvas, median of 300 (w, s)", statistics.median(latencies), "ms", 2)
-        report("key to canvas, 99th percentile", latencies[int(len(latencies) * 0.99) - 1], "ms", 10)
+            for i in range(300):
+                key, item = ("s", 2) if i % 2 == 0 else ("w", 1)
+                page.keys(key)
+                poll(lambda: page.cursor_at(item), every=0.001)
+            noted = page.noted()
+            latencies = sorted(min(t for t in noted["puts"] if t >= pressed) - pressed for pressed in noted["keys"])
+            report("%s: key to canvas, median of 300 (w, s)" % engine, statistics.median(latencies), "ms", 2)
+            report("%s: key to canvas, 99th percentile" % engine, latencies[int(len(latencies) * 0.99) - 1], "ms",
+                   10)
 
-        processes = descendants(browser.process.pid)
-        time.sleep(2)
-        report("the whole browser, idle menu, over 10 s",
-               use_over(10, lambda: ticks_of_all(processes))[0], "%", 5)
-    finally:
-        browser.close()
+            processes = descendants(browser.process.pid)
+            time.sleep(2)
+            report("%s: the whole browser, idle menu, over 10 s" % engine,
+                   use_over(10, lambda: ticks_of_all(processes))[0], "%", 5)
+        finally:
+            browser.close()
 
 
 WAYLAND_STAMP = re.compile(r"^\[\s*(\d+)\.(\d+)\]")

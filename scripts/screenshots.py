@@ -11,8 +11,10 @@ Usage: scripts/screenshots.py [ZORVANTA_BINARY]   (default build/zorvanta)
            docs/wine-damaged-face.png: its message box beside a face cut
            short (default: the zip in build-windows/; the Wine prefix of
            build/tests/)
-       scripts/screenshots.py --web [PAGE]   docs/web.png: the web build's
-           page in Chromium, in a game (default: build-web/index.html)
+       scripts/screenshots.py --web [PAGE]   docs/web.png, web-phone.png and
+           web-phone-sideways.png: the web build's page in Chromium, in a
+           game, in a desktop's window and on a phone held upright and
+           sideways (default: build-web/index.html)
 """
 import glob
 import os
@@ -30,7 +32,7 @@ from PIL import Image  # noqa: E402
 from Xlib import X  # noqa: E402
 
 import wine  # noqa: E402
-from browser import Browser, Page, WebGame, driver_folder  # noqa: E402
+from browser import Browser, driver_folder, open_game  # noqa: E402
 from game_model import right_answer, wait_until, wrong_answer  # noqa: E402
 from x11 import Game, XServer  # noqa: E402
 
@@ -97,19 +99,22 @@ def wine_picture(zip_file):
             shutil.rmtree(folder, ignore_errors=True)
 
 
-def web_picture(page_path):
-    """The page in Chromium, three answers into a game."""
-    seed = int(time.time())
+def web_pictures(page_path):
+    """The page in Chromium, three answers into a game: in a desktop's
+    window (docs/web.png), and on a phone held upright and sideways, with
+    the page's own keys (docs/web-phone.png, docs/web-phone-sideways.png)."""
     browser = Browser(driver_folder())
     try:
-        page = Page(browser, "file://" + page_path, now=seed * 1000)
-        game = WebGame(page, seed)
-        game.open_game()
-        for _ in range(3):
-            game.trials(right_answer(game.current))
-        path = os.path.join(ROOT, "docs", "web.png")
-        page.screenshot(path, 0, 0, 900, 640)
-        print(path)
+        for name, view in (("web", dict(width=900, height=680)),
+                           ("web-phone", dict(width=390, height=844, scale=2, touch=True)),
+                           ("web-phone-sideways", dict(width=844, height=390, scale=2, touch=True))):
+            game = open_game(browser, "file://" + page_path, int(time.time()), **view)
+            game.open_game()
+            for _ in range(3):
+                game.trials(right_answer(game.current))
+            path = os.path.join(ROOT, "docs", name + ".png")
+            game.screen.window_shot().save(path, optimize=True)
+            print(path)
     finally:
         browser.close()
 
@@ -117,7 +122,7 @@ def web_picture(page_path):
 def main():
     if sys.argv[1:2] == ["--web"]:
         pages = sys.argv[2:] or [os.path.join(ROOT, "build-web", "index.html")]
-        web_picture(os.path.abspath(pages[0]))
+        web_pictures(os.path.abspath(pages[0]))
         return
     if sys.argv[1:2] == ["--wine"]:
         zips = sys.argv[2:] or sorted(glob.glob(os.path.join(ROOT, "build-windows", "zorvanta-*-win64.zip")))

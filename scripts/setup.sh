@@ -7,7 +7,8 @@
 #   scripts/setup.sh windows    also to build for Windows (with the tests:
 #                               to run that build under Wine)
 #   scripts/setup.sh web        also to build for the web (with the tests:
-#                               to run that build in Chromium)
+#                               to run that build in Chromium, Firefox
+#                               and WebKitGTK)
 set -euo pipefail
 
 play=(
@@ -20,7 +21,7 @@ test=(
   appstream desktop-file-utils
   openbox i3-wm sway xwayland wtype grim weston mutter kwin-wayland kwin-style-breeze libdecor-0-plugin-1-cairo dbus
   libwayland-bin libxkbcommon-dev
-  wine64 icoutils chromium
+  wine64 icoutils chromium firefox-esr webkit2gtk-driver
 )
 # node and npm may come from elsewhere (NodeSource, whose nodejs holds npm
 # and conflicts with Debian's npm): Debian's only where they are missing.

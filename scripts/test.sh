@@ -2,7 +2,8 @@
 # Builds and runs every test, in the three configurations of
 # CMakePresets.json: the whole suite in a plain build (build/), with the
 # Windows build (build-windows/, scripts/build-windows.sh) under Wine and
-# the web build (build-web/, scripts/build-web.sh) in Chromium, again
+# the web build (build-web/, scripts/build-web.sh) in Chromium, Firefox
+# and WebKitGTK, again
 # under AddressSanitizer with UndefinedBehaviorSanitizer (build-asan/), and
 # the unit and real-window tests under ThreadSanitizer (build-tsan/).
 #   scripts/test.sh           all three

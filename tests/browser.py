@@ -1,39 +1,52 @@
-"""The web build's page in Debian's Chromium, for the web tests and the
-benchmark.
+"""The web build's page in a browser from Debian's packages (Chromium,
+Firefox ESR or WebKitGTK), for the web tests, the benchmark and the
+screenshots.
 
-Browser runs tests/web/browser.js (node with playwright-core, from the
-folder where npm ci put it) and sends it commands; Page is one page of it,
-read and typed into as XServer reads and types into an X window; serve
-puts a folder on a web server on 127.0.0.1.
+Browser runs tests/web/browser.js (node with the drivers npm ci put in a
+folder) for one engine and sends it commands; Page is one page of it,
+read and typed into as XServer reads and types into an X window; WebGame
+is the game on it; serve puts a folder on a web server on 127.0.0.1.
 """
 import base64
 import contextlib
 import functools
 import http.server
+import io
 import json
 import os
 import shutil
 import subprocess
 import threading
+import time
+
+from PIL import Image
 
 from game_model import Board, musl_rand, wait_until
 from screen import Screen
+from x11 import XServer
 
 BRIDGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", "browser.js")
+ENGINES = ("chromium", "firefox", "webkit")
 
-# The names of the keys the scenarios press (xdotool's), as Playwright has
-# them, and its names of the modifiers.
-KEY_NAMES = {"space": "Space", "Up": "ArrowUp", "Down": "ArrowDown", "Return": "Enter"}
+# The names of the keys the scenarios press (xdotool's), as the W3C key
+# values have them, and the modifiers'.
+KEY_NAMES = {"space": " ", "Up": "ArrowUp", "Down": "ArrowDown", "Return": "Enter"}
 MODIFIERS = {"shift": "Shift", "ctrl": "Control", "alt": "Alt"}
 
 
 class Browser:
-    """Chromium behind the bridge; modules is the folder that holds
-    node_modules/playwright-core."""
+    """A browser of the engine behind the bridge; modules is the folder
+    that holds node_modules with the drivers. WebKitGTK's MiniBrowser
+    shows its window on an X server of its own."""
 
-    def __init__(self, modules):
+    def __init__(self, modules, engine="chromium"):
+        self.engine = engine
         env = dict(os.environ, NODE_PATH=os.path.join(modules, "node_modules"))
-        self.process = subprocess.Popen(["node", BRIDGE], env=env, stdin=subprocess.PIPE,
+        self.server = None
+        if engine == "webkit":
+            self.server = XServer(size=(1280, 1024)).__enter__()
+            env = dict(self.server.environment(), NODE_PATH=env["NODE_PATH"])
+        self.process = subprocess.Popen(["node", BRIDGE, engine], env=env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, text=True)
 
     def command(self, op, **fields):
@@ -53,16 +66,22 @@ class Browser:
             self.process.stdin.close()
             self.process.wait(timeout=30)
         self.process.stdout.close()
+        if self.server:
+            self.server.__exit__()
 
 
 class Page(Screen):
-    """The game's page, opened at url: its wall clock fixed at now (ms since
-    1970) where given, at the device pixel ratio scale."""
+    """The game's page, opened at url in a window of width x height CSS
+    pixels at the device pixel ratio scale, a touch screen's with touch:
+    its wall clock fixed at now (ms since 1970) where given and the engine
+    can (fixed says whether it did)."""
 
-    def __init__(self, browser, url, now=None, scale=1):
+    def __init__(self, browser, url, now=None, scale=1, width=900, height=720, touch=False):
         self.browser = browser
         self.caps_lock = False
-        browser.command("open", url=url, now=now, scale=scale)
+        self.scale = scale
+        self.fixed = browser.command("open", url=url, now=now, scale=scale, width=width, height=height,
+                                     touch=touch)["fixed"]
 
     def image(self, x0, y0, x1, y1):
         """The RGBA bytes of the canvas's area x0..x1 by y0..y1."""
@@ -88,7 +107,7 @@ class Page(Screen):
 
     def changed_at(self):
         """The moment the canvas last changed, which the page notes."""
-        return self.timings()["puts"][-1] / 1000
+        return self.noted()["puts"][-1] / 1000
 
     def keys(self, *names):
         """Presses the keys, by xdotool's names. Caps Lock is the keyboard's:
@@ -107,39 +126,58 @@ class Page(Screen):
             presses.append("+".join([MODIFIERS[m] for m in modifiers] + [KEY_NAMES.get(key, key)]))
         self.browser.command("keys", names=presses)
 
-    def key_events(self, events):
-        """Key presses as a keyboard sends them, not waiting for one to be
-        taken before the next: dicts of key, code, text and modifiers."""
-        self.browser.command("key_events", events=events)
-
     def type_letters(self, letters):
-        """Each character typed by a key of its own, as a layout that has it does."""
-        self.key_events([{"key": c, "text": c} for c in letters])
+        """Each character typed by a key of its own, as a layout that has
+        it does, not waiting for one to be taken before the next."""
+        self.browser.command("type", text=letters)
+
+    def tap(self, key):
+        """A finger on the page's own key for the key ("space" for space)."""
+        self.browser.command("tap", selector='#keys button[data-key="%s"]' % (" " if key == "space" else key))
 
     def storm(self, names):
         self.type_letters("".join(names))
 
     def evaluate(self, expression):
-        return self.browser.command("evaluate", expression=expression)["value"]
+        return self.browser.command("evaluate", expression=expression).get("value")
 
     def status(self):
         return self.evaluate("document.getElementById('status').textContent")
 
+    def window_shot(self):
+        """What the window shows, at the device's pixels, as an RGB image."""
+        png = base64.b64decode(self.browser.command("screenshot")["data"])
+        return Image.open(io.BytesIO(png)).convert("RGB")
+
     def screenshot(self, path, x, y, width, height):
-        self.browser.command("screenshot", path=path, x=x, y=y, width=width, height=height)
+        """The area of the window (CSS pixels) at the device's pixels, as a PNG."""
+        s = self.scale
+        self.window_shot().crop((round(x * s), round(y * s), round((x + width) * s),
+                                 round((y + height) * s))).save(path)
+
+    def box_of(self, element):
+        """The element's place on the page: x, y, width, height in CSS pixels."""
+        return self.evaluate("(() => { const r = document.getElementById('%s').getBoundingClientRect();"
+                             " return [r.x, r.y, r.width, r.height]; })()" % element)
 
     def canvas_box(self):
-        """The canvas's place on the page: x, y, width, height in CSS pixels."""
-        return self.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
-                             " return [r.x, r.y, r.width, r.height]; })()")
+        """The shown canvas's place on the page."""
+        return self.box_of("view")
 
-    def timings(self):
-        """When the key presses came and when the canvas changed, in
-        milliseconds of the page's monotonic clock: {"keys": [...], "puts": [...]}."""
-        return self.browser.command("timings")
+    def shown(self):
+        """The canvas as the window shows it, at the device's pixels."""
+        x, y, width, height = self.canvas_box()
+        s = self.scale
+        return self.window_shot().crop((round(x * s), round(y * s), round((x + width) * s), round((y + height) * s)))
+
+    def noted(self):
+        """What the page noted: when the key presses came and when the
+        game's canvas changed (milliseconds of its monotonic clock), how
+        many timers it set, and its errors."""
+        return self.browser.command("noted")
 
     def errors(self):
-        return self.browser.command("errors")["errors"]
+        return self.noted()["errors"]
 
 
 class WebGame(Board):
@@ -164,6 +202,22 @@ class WebGame(Board):
         errors = self.screen.errors()
         if errors:
             raise AssertionError("the page reported errors: %s" % errors)
+
+
+def open_game(browser, url, seed, **view):
+    """The page at url (view: Page's window) with its game on the first
+    screen and every stimulus known: its wall clock fixed at the start of
+    the second seed where the engine can, else the second it seeded its
+    generator in learnt as a desktop's is (a page that may have seeded in
+    either of two seconds is opened again)."""
+    while True:
+        before = int(time.time())
+        page = Page(browser, url, now=seed * 1000, **view)
+        if page.fixed:
+            return WebGame(page, seed)
+        game = WebGame(page, before)
+        if int(time.time()) == before:
+            return game
 
 
 def driver_folder():

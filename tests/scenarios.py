@@ -338,11 +338,11 @@ SHARED = ("FirstScreen", "MenuKeys", "InstructionsPage", "GamePlay", "Loss", "Ti
           "Endings")
 
 
-def bind(namespace, base, prefix=""):
-    """Makes each shared scenario a test class of the suite whose globals
-    are namespace, on the driver's base class (prefix before its name),
-    unless the suite has made it itself."""
-    for name in SHARED:
+def bind(namespace, base, prefix="", names=SHARED):
+    """Makes each shared scenario of names a test class of the suite whose
+    globals are namespace, on the driver's base class (prefix before its
+    name), unless the suite has made it itself."""
+    for name in names:
         bound = prefix + name
         if bound not in namespace:
             namespace[bound] = type(bound, (globals()[name], base), {"__module__": namespace["__name__"]})

@@ -19,7 +19,8 @@ import unittest
 from PIL import Image
 
 import scenarios
-from browser import Browser, Page, WebGame, serve
+from browser import Browser, Page, WebGame, open_game, serve
+from game_model import right_answer, wait_until, wrong_answer
 from papers import ZipPapers
 from screen import each_pixel_a_block
 from x11 import first_screen_of
@@ -43,22 +44,25 @@ def save_rgb(rgb, name, size=(800, 600)):
 
 
 class Scenario(unittest.TestCase):
-    """A scenario in a browser of its own, its page opened from the file
-    with the wall clock at SEED, on the first screen. The page has no
-    window to close."""
+    """A scenario in a browser of the engine's own, its page opened from
+    the file with the game's seed known (SEED, where the engine can fix the
+    page's clock), on the first screen, in a window of view (Page's
+    arguments). The page has no window to close."""
 
+    engine = "chromium"
+    view = {}
     storm_size = 5000
 
     def setUp(self):
-        self.browser = Browser(DRIVER)
+        self.browser = Browser(DRIVER, self.engine)
         self.addCleanup(self.browser.close)
-        self.s = Page(self.browser, page_url(), now=SEED * 1000)
-        self.game = WebGame(self.s, SEED)
+        self.game = open_game(self.browser, page_url(), SEED, **self.view)
+        self.s = self.game.screen
 
     def tearDown(self):
         result = self._outcome.result
         if any(test is self for test, _ in result.failures + result.errors):
-            self.s.screenshot(os.path.join(PICTURES, self.id().split(".", 1)[1] + ".png"), 0, 0, 900, 720)
+            self.s.window_shot().save(os.path.join(PICTURES, self.id().split(".", 1)[1] + ".png"))
         self.game.stop()
 
     def type_letters(self, letters):
@@ -68,25 +72,38 @@ class Scenario(unittest.TestCase):
         self.s.storm(characters)
 
 
+class FirefoxScenario(Scenario):
+    engine = "firefox"
+
+
+class WebKitScenario(Scenario):
+    engine = "webkit"
+
+
 class FirstScreen(scenarios.FirstScreen, Scenario):
     def test_same_pixels_as_the_linux_build_from_a_file_and_from_a_server(self):
+        """The game's canvas, and the canvas the page shows (at 800 x 600
+        CSS pixels and a ratio of 1, the same pixels)."""
         linux = first_screen_of(LINUX_BINARY).tobytes()
         pages = [("file", self.s)]
         with serve(os.path.dirname(os.path.abspath(PAGE))) as address:
-            served = Page(self.browser, address + os.path.basename(PAGE), now=SEED * 1000)
+            served = Page(self.browser, address + os.path.basename(PAGE))
             WebGame(served, SEED)
             pages.append(("server", served))
             for where, page in pages:
-                shown = page.rgb()
-                if shown != linux:
-                    save_rgb(linux, "first-screen-linux")
-                    self.fail("the page from the %s differs from the Linux build: %s" % (
-                        where, save_rgb(shown, "first-screen-page-" + where)))
+                for what, shown in (("canvas", page.rgb()), ("view", page.shown().tobytes())):
+                    if shown != linux:
+                        save_rgb(linux, "first-screen-linux")
+                        self.fail("the page's %s from the %s differs from the Linux build: %s" % (
+                            what, where, save_rgb(shown, "first-screen-page-%s-%s" % (what, where))))
         self.s = self.game.screen = served
 
-    def test_title_icon_and_size(self):
+    def test_title_icon_size_and_language(self):
         page = self.s
         self.assertEqual(page.evaluate("document.title"), "Windows BGI")
+        # The page's own words are English; the game's, on the canvas, Romanian.
+        self.assertEqual(page.evaluate("[document.documentElement.lang, document.getElementById('view').lang]"),
+                         ["en", "ro"])
         # The favicon, the game's icon, pixel for pixel where it is opaque.
         icon = page.evaluate("""(async () => {
             const image = new Image();
@@ -113,14 +130,11 @@ class FirstScreen(scenarios.FirstScreen, Scenario):
         shown = self.s.rgb()
         self.s = self.game.screen = Page(self.browser, page_url(), now=SEED * 1000, scale=2)
         WebGame(self.s, SEED)
-        x, y, width, height = self.s.canvas_box()
-        path = os.path.join(PICTURES, "scale-2.png")
-        self.s.screenshot(path, x, y, width, height)
-        picture = Image.open(path).convert("RGB")
+        picture = self.s.shown()
         self.assertEqual(picture.size, (1600, 1200))
         blocks, halved = each_pixel_a_block(picture, 2)
-        self.assertTrue(blocks and halved.tobytes() == shown, "not each pixel a 2 x 2 block: " + path)
-        os.remove(path)
+        self.assertTrue(blocks and halved.tobytes() == shown, "not each pixel a 2 x 2 block: " + save_rgb(
+            picture.tobytes(), "scale-2", picture.size))
 
 
 class Endings(scenarios.Endings, Scenario):
@@ -141,7 +155,163 @@ class Endings(scenarios.Endings, Scenario):
         self.assertEqual(page.image(0, 0, 799, 599), left)
 
 
+class StillPage:
+    """What a page does while nobody types: nothing it should not."""
+
+    def test_a_still_game_sets_about_one_timer_a_second(self):
+        self.game.open_game()
+        before = self.s.noted()["timers"]
+        time.sleep(3)
+        self.assertLessEqual(self.s.noted()["timers"] - before, 6)
+
+    def test_the_games_keys_do_not_scroll_a_page_taller_than_its_window(self):
+        page = self.s
+        page.evaluate("(() => { const tall = document.createElement('div'); tall.style.height = '4000px';"
+                      " document.body.append(tall); })()")
+        page.keys("s", "w", "Up", "Down", "space")
+        self.game.screen.wait_for_board()
+        time.sleep(0.2)
+        self.assertEqual(page.evaluate("[window.scrollX, window.scrollY]"), [0, 0])
+
+
+# In Firefox and WebKit: the first screen, the menu, a predicted game, the
+# typed keys, 3.Exit, and a still page.
+FIREFOX_AND_WEBKIT = ("FirstScreen", "MenuKeys", "GamePlay", "TypedKeys", "Endings")
+
+
+class FirefoxFirstScreen(FirstScreen, FirefoxScenario):
+    pass
+
+
+class WebKitFirstScreen(FirstScreen, WebKitScenario):
+    # WebKitGTK's driver gives no device pixel ratio but 1.
+    test_twice_the_size_pixel_for_pixel_at_a_device_pixel_ratio_of_two = None
+
+
+class FirefoxEndings(Endings, FirefoxScenario):
+    pass
+
+
+class WebKitEndings(Endings, WebKitScenario):
+    pass
+
+
+class StillGame(StillPage, Scenario):
+    pass
+
+
+class FirefoxStillGame(StillPage, FirefoxScenario):
+    pass
+
+
+class WebKitStillGame(StillPage, WebKitScenario):
+    pass
+
+
+class TouchScenario(Scenario):
+    """A touch screen in Chromium's emulation: the page's own keys, a tap
+    each, and all of the game on the screen without scrolling."""
+
+    def assert_all_in_view(self):
+        page = self.s
+        width, height = page.evaluate("[window.innerWidth, window.innerHeight]")
+        for element in ("view", "keys"):
+            x, y, w, h = page.box_of(element)
+            self.assertTrue(x >= 0 and y >= 0 and x + w <= width and y + h <= height, (element, x, y, w, h))
+        sizes = page.evaluate("Array.from(document.querySelectorAll('#keys button'),"
+                              " b => [b.dataset.key, b.offsetWidth, b.offsetHeight])")
+        self.assertEqual(sorted(k for k, _, _ in sizes), sorted(" absfw"))
+        for key, w, h in sizes:
+            self.assertGreaterEqual(min(w, h), 44, key)
+        self.assertTrue(page.evaluate("!document.getElementById('keyboard').hidden"), "no word of the keyboard")
+
+    def tap(self, *keys):
+        for key in keys:
+            self.s.tap(key)
+
+    def test_a_game_to_its_end_and_3_exit_by_taps_alone(self):
+        s, game = self.s, self.game
+        self.assert_all_in_view()
+        # A double tap zooms nothing, a long press opens no menu.
+        self.assertEqual(s.evaluate("[getComputedStyle(document.body).touchAction,"
+                                    " getComputedStyle(document.querySelector('#keys button')).userSelect]"),
+                         ["manipulation", "none"])
+        self.assertTrue(s.evaluate("!document.querySelector('#keys button').dispatchEvent("
+                                   "new MouseEvent('contextmenu', {bubbles: true, cancelable: true}))"))
+        self.tap("space")
+        s.wait_for_board()
+        game.current = (1, 1, "A")
+        scores = [s.image(154, 20, 240, 60)]
+        for _ in range(3):  # 2, 4, 7: a tap is one key, the same as a typed one
+            self.tap(right_answer(game.current))
+            game.advance()
+            wait_until(lambda: s.image(154, 20, 240, 60) != scores[-1], what="the new score")
+            scores.append(s.image(154, 20, 240, 60))
+        while not game.lost():
+            self.tap(wrong_answer(game.current))
+            game.advance()
+            time.sleep(0.05)
+        self.assertTrue(s.cursor_at(1))
+        self.tap("s", "s", "space")
+        self.assertEqual(game.exit_status(), 4)
+
+
+class Phone(TouchScenario):
+    view = dict(width=390, height=844, scale=3, touch=True)
+
+    def test_held_sideways_the_game_and_its_keys_still_fit(self):
+        self.s = self.game.screen = Page(self.browser, page_url(), now=SEED * 1000,
+                                         **dict(self.view, width=844, height=390))
+        WebGame(self.s, SEED)
+        self.assert_all_in_view()
+
+
+class Tablet(TouchScenario):
+    view = dict(width=1024, height=768, scale=1, touch=True)
+
+
+class SmallWindow(Scenario):
+    """A window smaller than the canvas: the canvas made smaller to fit,
+    whole, and smoothed, so that every line of the board shows."""
+
+    view = dict(width=600, height=400)
+
+    def test_the_whole_canvas_with_every_line(self):
+        self.game.open_game()
+        x, y, width, height = self.s.canvas_box()
+        inner_width, inner_height = self.s.evaluate("[window.innerWidth, window.innerHeight]")
+        self.assertTrue(x >= 0 and y >= 0 and x + width <= inner_width and y + height <= inner_height)
+        self.assertLess(width, 800)
+        self.assert_every_line_shows()
+
+    def assert_every_line_shows(self):
+        """The board's lines, each at least a grey one in the picture shown."""
+        shown = self.s.shown().convert("L")
+        r = shown.size[0] / 800
+        for y in (150, 300, 450):
+            rows = [max(shown.getpixel((round(x * r), row)) for row in range(int(y * r) - 1, int(y * r) + 2))
+                    for x in range(260, 440, 10)]
+            self.assertGreater(min(rows), 60, "the line at y %d is gone" % y)
+        for x in (250, 450):
+            columns = [max(shown.getpixel((column, round(y * r))) for column in range(int(x * r) - 1, int(x * r) + 2))
+                       for y in range(160, 440, 10)]
+            self.assertGreater(min(columns), 60, "the line at x %d is gone" % x)
+
+
+class ZoomedOut(SmallWindow):
+    """The page zoomed out to 67 %: a device pixel ratio of 0.67."""
+
+    view = dict(scale=0.67)
+
+    def test_the_whole_canvas_with_every_line(self):
+        self.game.open_game()
+        self.assertEqual(self.s.shown().size, (536, 402))
+        self.assert_every_line_shows()
+
+
 scenarios.bind(globals(), Scenario)
+scenarios.bind(globals(), FirefoxScenario, "Firefox", FIREFOX_AND_WEBKIT)
+scenarios.bind(globals(), WebKitScenario, "WebKit", FIREFOX_AND_WEBKIT)
 
 
 class WebPackage(ZipPapers, unittest.TestCase):

@@ -1,124 +1,236 @@
-// Drives Debian's Chromium, headless, for the web build's tests and
-// benchmark (tests/browser.py): one JSON command a line on standard input,
-// one JSON answer a line on standard output ({"error": ...} when a command
-// fails). playwright-core never downloads a browser: it is given Debian's.
+// Drives a browser from Debian's packages for the web build's tests and
+// benchmark (tests/browser.py): `node browser.js ENGINE`, then one JSON
+// command a line on standard input, one JSON answer a line on standard
+// output ({"error": ...} when a command fails). No driver downloads a
+// browser: each is given Debian's.
+//   chromium  /usr/bin/chromium, headless, through playwright-core
+//   firefox   /usr/bin/firefox-esr, headless, through puppeteer-core over
+//             WebDriver BiDi
+//   webkit    WebKitGTK's MiniBrowser (on the X display in DISPLAY) through
+//             its WebDriver, WebKitWebDriver, and selenium-webdriver
 //
 // Commands (op and its fields):
-//   open {url, now, scale}  a new page of 900 x 720 at the device pixel
-//       ratio scale (1 when left out), its wall clock standing at now (ms
-//       since 1970; the real one when left out); answers once it loaded.
-//       The page notes when each key press came (the event's timeStamp) and
-//       when the canvas changed (performance.now() after each
-//       putImageData), both on its monotonic clock
-//   timings             those two lists, in milliseconds
-//   keys {names}        presses each key in turn (Playwright's names)
-//   key_events {events} sends each {key, code, text, modifiers} as a key
-//       press of the keyboard, without waiting for one to be taken before
-//       the next (a storm, or letters of another layout)
-//   pixels {x0, y0, x1, y1}  the canvas's pixels x0..x1 by y0..y1, RGBA,
-//       base64
+//   open {url, now, width, height, scale, touch}  a new page, its window
+//       width x height CSS pixels (900 x 720 when left out) at the device
+//       pixel ratio scale (1), a phone's or tablet's touch screen with
+//       touch, its wall clock standing at now (ms since 1970; the real one
+//       when left out); answers once it loaded, with fixed: whether the
+//       clock is the one given. The page notes when each key press came
+//       (the event's timeStamp), when the game's canvas changed
+//       (performance.now() after each putImageData), how many timers it set,
+//       and its errors
+//   noted               those notes: {keys, puts, timers, errors}
+//   keys {names}        presses each key in turn (W3C key values, with
+//       modifiers before them: "Shift+KeyA", "Alt+x", "ArrowUp", " ")
+//   type {text}         each character typed by a key of its own, as a
+//       layout that has it types it, not waiting for one to be taken
+//       before the next
+//   tap {selector}      taps the element with a finger
+//   pixels {x0, y0, x1, y1}  the game's canvas's pixels x0..x1 by y0..y1,
+//       RGBA, base64
 //   evaluate {expression}    the expression's value in the page
-//   screenshot {path, x, y, width, height}  the area of the page (CSS
-//       pixels) at the page's device pixel ratio, as a PNG file
-//   errors              what the page reported on its console as errors,
-//       and its uncaught exceptions, so far
+//   screenshot          what the window shows, a PNG at the device's
+//       pixels, base64
 //   quit
-const { chromium } = require('playwright-core');
 const readline = require('readline');
 
-const launchArguments = [
-  '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--disable-default-apps',
-];
-
-let browser = null;
-let page = null;
-let cdp = null;
-const errors = [];
-
-// The page's wall clock stands at the moment given, so that the seed the
-// game takes from it is known. Its monotonic clock runs on.
-function fixClock(now) {
-  const realDate = Date;
-  globalThis.Date = class extends realDate {
-    constructor(...values) { super(...(values.length ? values : [now])); }
-    static now() { return now; }
-  };
-}
-
-// Notes, on the page's monotonic clock, when key presses come and when the
-// canvas changes, without touching the game.
-function noteTimings() {
-  const noted = { keys: [], puts: [] };
-  globalThis.__zorvantaTimings = noted;
+// Runs in the page before its own scripts (or, where the engine cannot,
+// in a copy of the page before them): the notes above, and the wall clock
+// fixed where asked.
+function instrument(now) {
+  if (now !== null) {
+    const realDate = Date;
+    globalThis.Date = class extends realDate {
+      constructor(...values) { super(...(values.length ? values : [now])); }
+      static now() { return now; }
+    };
+  }
+  const noted = { keys: [], puts: [], timers: 0, errors: [] };
+  globalThis.__zorvanta = noted;
   window.addEventListener('keydown', (event) => noted.keys.push(event.timeStamp), true);
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function(...values) {
     put.apply(this, values);
-    noted.puts.push(performance.now());
+    if (this.canvas.id === 'screen') noted.puts.push(performance.now());
+  };
+  const setTimer = window.setTimeout;
+  window.setTimeout = function(...values) {
+    noted.timers += 1;
+    return setTimer.apply(this, values);
+  };
+  window.addEventListener('error', (event) => noted.errors.push(String(event.message)));
+  const consoleError = console.error;
+  console.error = function(...values) {
+    noted.errors.push(values.join(' '));
+    consoleError.apply(this, values);
   };
 }
 
-const commands = {
-  async open({ url, now, scale }) {
-    if (page) await page.context().close();
-    const context = await browser.newContext({ viewport: { width: 900, height: 720 }, deviceScaleFactor: scale || 1 });
-    page = await context.newPage();
-    page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
-    page.on('pageerror', (error) => errors.push(String(error)));
-    if (now !== undefined && now !== null) await page.addInitScript(fixClock, now);
-    await page.addInitScript(noteTimings);
-    cdp = await context.newCDPSession(page);
-    await page.goto(url, { waitUntil: 'load' });
-    return {};
-  },
+// The game canvas's pixels, as the page reads them.
+function readPixels([x, y, w, h]) {
+  const pixels = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+  let text = '';
+  for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+  return btoa(text);
+}
 
-  async keys({ names }) {
-    for (const name of names) await page.keyboard.press(name);
-    return {};
+const chromium = {
+  async launch() {
+    const { chromium: engine } = require('playwright-core');
+    this.browser = await engine.launch({
+      executablePath: '/usr/bin/chromium',
+      args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+             '--disable-component-update', '--disable-sync', '--disable-default-apps'],
+    });
   },
-
-  async key_events({ events }) {
+  async open({ url, now, width, height, scale, touch }) {
+    if (this.page) await this.page.context().close();
+    const context = await this.browser.newContext({
+      viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch });
+    this.page = await context.newPage();
+    this.page.on('pageerror', (error) => this.page.evaluate((e) => globalThis.__zorvanta.errors.push(e), String(error)));
+    await this.page.addInitScript(instrument, now);
+    this.cdp = await context.newCDPSession(this.page);
+    await this.page.goto(url, { waitUntil: 'load' });
+    return { fixed: now !== null };
+  },
+  async keys(names) {
+    for (const name of names) await this.page.keyboard.press(name);
+  },
+  async type(text) {
     const sent = [];
-    for (const { key, code, text, modifiers } of events) {
-      const fields = { key, code: code || '', text: text || '', unmodifiedText: text || '', modifiers: modifiers || 0 };
-      sent.push(cdp.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', ...fields }));
-      sent.push(cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...fields }));
+    for (const c of text) {
+      const fields = { key: c, code: '', text: c, unmodifiedText: c, modifiers: 0 };
+      sent.push(this.cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...fields }));
+      sent.push(this.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...fields }));
     }
     await Promise.all(sent);
-    return {};
   },
+  async tap(selector) { await this.page.tap(selector); },
+  async evaluate(expression, argument) { return await this.page.evaluate(expression, argument); },
+  async screenshot() { return (await this.page.screenshot({ scale: 'device' })).toString('base64'); },
+  async quit() { await this.browser.close(); },
+};
 
-  async pixels({ x0, y0, x1, y1 }) {
-    const data = await page.evaluate(([x, y, w, h]) => {
-      const pixels = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
-      let text = '';
-      for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
-      return btoa(text);
-    }, [x0, y0, x1 - x0 + 1, y1 - y0 + 1]);
-    return { data };
+const firefox = {
+  async launch() {
+    const puppeteer = require('puppeteer-core');
+    this.browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
+      extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
+                           'network.captive-portal-service.enabled': false },
+    });
   },
-
-  async evaluate({ expression }) {
-    return { value: await page.evaluate(expression) };
+  async open({ url, now, width, height, scale }) {
+    if (this.page) await this.page.close();
+    this.page = await this.browser.newPage();
+    await this.page.setViewport({ width, height, deviceScaleFactor: scale });
+    this.page.on('pageerror', (error) => this.page.evaluate((e) => globalThis.__zorvanta.errors.push(e), String(error)));
+    await this.page.evaluateOnNewDocument(instrument, now);
+    await this.page.goto(url, { waitUntil: 'load' });
+    return { fixed: now !== null };
   },
-
-  async screenshot({ path, x, y, width, height }) {
-    await page.screenshot({ path, clip: { x, y, width, height }, scale: 'device' });
-    return {};
+  // Puppeteer presses one key at a time: the modifiers held around it.
+  async keys(names) {
+    const keyboard = this.page.keyboard;
+    for (const name of names) {
+      const keys = name === '+' ? ['+'] : name.split('+');
+      const key = keys.pop();
+      for (const modifier of keys) await keyboard.down(modifier);
+      await keyboard.press(key);
+      for (const modifier of keys.reverse()) await keyboard.up(modifier);
+    }
   },
-
-  async timings() {
-    return await page.evaluate(() => globalThis.__zorvantaTimings);
+  async type(text) {
+    for (const c of text) await this.page.keyboard.press(c);
   },
+  async tap(selector) { await this.page.tap(selector); },
+  async evaluate(expression, argument) { return await this.page.evaluate(expression, argument); },
+  async screenshot() { return await this.page.screenshot({ encoding: 'base64' }); },
+  async quit() { await this.browser.close(); },
+};
 
-  async errors() {
-    return { errors };
+// Classic WebDriver has no script that runs before a page's own: the page
+// is opened as a copy of itself with the notes' script first.
+const webkit = {
+  async launch() {
+    const { Builder, Capabilities, Key } = require('selenium-webdriver');
+    const { DriverService } = require('selenium-webdriver/remote');
+    const portprober = require('selenium-webdriver/net/portprober');
+    const port = await portprober.findFreePort();
+    this.service = new DriverService('/usr/bin/WebKitWebDriver',
+      { hostname: '127.0.0.1', port, args: ['--host=127.0.0.1', '--port=' + port] });
+    const capabilities = new Capabilities({
+      browserName: 'MiniBrowser',
+      'webkitgtk:browserOptions': {
+        binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'] },
+    });
+    this.driver = await new Builder().usingServer(await this.service.start()).withCapabilities(capabilities).build();
+    this.Key = Key;
+  },
+  async open({ url, now, width, height }) {
+    await this.driver.manage().window().setRect({ width, height });
+    if (!url.startsWith('file:')) {  // a server's page as it is: no notes, the real clock
+      await this.driver.get(url);
+      return { fixed: false };
+    }
+    const fs = require('fs'), os = require('os'), path = require('path');
+    const page = fs.readFileSync(new URL(url), 'utf8');
+    const copy = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorvanta-page-')), 'index.html');
+    fs.writeFileSync(copy, page.replace('<head>', `<head><script>(${instrument})(${JSON.stringify(now)});</script>`));
+    await this.driver.get('file://' + copy);
+    return { fixed: now !== null };
+  },
+  keyValue(name) {
+    const named = { ArrowUp: this.Key.ARROW_UP, ArrowDown: this.Key.ARROW_DOWN, Shift: this.Key.SHIFT,
+                    Alt: this.Key.ALT, Control: this.Key.CONTROL, Enter: this.Key.ENTER, Space: this.Key.SPACE };
+    return named[name] || (name.startsWith('Key') ? name.slice(3).toLowerCase() : name);
+  },
+  async keys(names) {
+    let actions = this.driver.actions();
+    for (const name of names) {
+      const keys = name === '+' ? ['+'] : name.split('+').map((k) => this.keyValue(k));
+      for (const k of keys) actions = actions.keyDown(k);
+      for (const k of keys.reverse()) actions = actions.keyUp(k);
+    }
+    await actions.perform();
+  },
+  async type(text) {
+    let actions = this.driver.actions();
+    for (const c of text) actions = actions.keyDown(c).keyUp(c);
+    await actions.perform();
+  },
+  async tap() { throw new Error('no touch screen in WebKitGTK\'s WebDriver'); },
+  async evaluate(expression, argument) {
+    const body = typeof expression === 'function' ? `return (${expression})(arguments[0]);`
+                                                  : `return (${expression});`;
+    return await this.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1]; Promise.resolve((function() { ${body} })(arguments[0])).then(done);`,
+      argument);
+  },
+  async screenshot() { return await this.driver.takeScreenshot(); },
+  async quit() {
+    await this.driver.quit();
+    await this.service.kill();
   },
 };
 
 async function main() {
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: launchArguments });
+  const engine = { chromium, firefox, webkit }[process.argv[2]];
+  if (!engine) throw new Error('usage: browser.js chromium|firefox|webkit');
+  await engine.launch();
+  const commands = {
+    open: (c) => engine.open({ url: c.url, now: c.now ?? null, width: c.width || 900, height: c.height || 720,
+                               scale: c.scale || 1, touch: Boolean(c.touch) }),
+    noted: async () => await engine.evaluate(
+      () => globalThis.__zorvanta || { keys: [], puts: [], timers: 0, errors: [] }),
+    keys: async (c) => { await engine.keys(c.names); return {}; },
+    type: async (c) => { await engine.type(c.text); return {}; },
+    tap: async (c) => { await engine.tap(c.selector); return {}; },
+    pixels: async (c) => ({ data: await engine.evaluate(readPixels, [c.x0, c.y0, c.x1 - c.x0 + 1, c.y1 - c.y0 + 1]) }),
+    evaluate: async (c) => ({ value: await engine.evaluate(c.expression) }),
+    screenshot: async () => ({ data: await engine.screenshot() }),
+  };
   const lines = readline.createInterface({ input: process.stdin });
   for await (const line of lines) {
     const command = JSON.parse(line);
@@ -131,7 +243,7 @@ async function main() {
     }
     process.stdout.write(JSON.stringify(answer) + '\n');
   }
-  await browser.close();
+  await engine.quit();
 }
 
 main().catch((error) => {

@@ -15,8 +15,9 @@ int zv_page_has_canvas();
 // key_room bytes) and handed to zv_key_pressed.
 void zv_page_open(const char* title, const unsigned char* icon, int side, char* key_value, int key_room);
 
-// Puts a box of pixels on the canvas: from rgba (800 x 600, red, green,
-// blue and alpha), the box x, y, width by height.
+// Puts a box of pixels on the game's canvas, which the page shows at its
+// next frame: from rgba (800 x 600, red, green, blue and alpha), the box
+// x, y, width by height.
 void zv_page_put(const std::uint32_t* rgba, int x, int y, int width, int height);
 
 // Stops taking key presses.
@@ -32,4 +33,7 @@ void zv_page_end(int status);
 // Called by the page for each key press, with its value in key_value:
 // returns whether the page takes the press from the browser.
 int zv_key_pressed(unsigned modifiers);
+
+// Called by the page when it shows again after being hidden.
+void zv_page_shown();
 }

@@ -81,6 +81,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zv_key_pressed(unsigned modifiers) {
     return taken;
 }
 
+// A hidden page's timer may fire late: shown again, what is due runs now.
+extern "C" EMSCRIPTEN_KEEPALIVE void zv_page_shown() {
+    if (the_pass) run_due_passes();
+}
+
 namespace backend {
 
 std::string open_display() {
