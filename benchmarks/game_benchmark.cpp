@@ -8,6 +8,11 @@
 #include "play.h"
 #include "screens.h"
 
+#include <vector>
+
+#include "canvas.h"
+#include "scaled.h"
+
 namespace {
 
 // The program started and a game opened from the menu.
@@ -60,6 +65,17 @@ void clear_whole_screen(benchmark::State& state) {
     }
 }
 BENCHMARK(clear_whole_screen);
+
+// The whole first screen through the rule for scales, at 150 % (1200 x
+// 900), as the window's first copy at that scale makes it.
+void scaled_first_screen(benchmark::State& state) {
+    game_state g{};
+    start_up(g);
+    const scaled::picture picture(1200, 900);
+    std::vector<std::uint32_t> out(1200 * 900);
+    for (auto _ : state) picture.render(canvas::pixels(), {0, 0, 1200, 900}, out.data(), 1200);
+}
+BENCHMARK(scaled_first_screen);
 
 }  // namespace
 

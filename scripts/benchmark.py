@@ -67,10 +67,14 @@ def poll(condition, timeout=5.0, every=0.0001):
     raise RuntimeError("timed out")
 
 
-def cyan_square(server, item):
+def cyan_square(server, item, scale=1.0):
+    """The cursor's top edge at both ends, at the scale: the device pixels
+    there lie wholly inside the edge's canvas pixels, so are its cyan."""
     x, y = CURSOR[item]
-    data = server.image(x, y, x + 10, y)
-    return data[0:3] == bytes((128, 128, 0)) and data[40:43] == bytes((128, 128, 0))
+    left, right = int(x * scale), int((x + 10) * scale)
+    data = server.display.screen().root.get_image(left, int(y * scale), right - left + 1, 1, X.ZPixmap,
+                                                  0xFFFFFFFF).data
+    return data[0:3] == bytes((128, 128, 0)) and data[-4:-1] == bytes((128, 128, 0))
 
 
 def start(server, binary):
@@ -124,6 +128,55 @@ IN_PROCESS_BUDGETS_US = {
     "game_pass": ("a pass in a game (the clock redrawn)", 10),
     "judged_key": ("one judged key: new_trial and show_score", 50),
 }
+
+
+def start_up(server, binary, scale=1.0):
+    """From the process's start to the first screen on the X server, median
+    of 5: the cursor square is the last thing the first pass draws."""
+    startups = []
+    for _ in range(5):
+        began = time.monotonic()
+        process = start(server, binary)
+        # Every millisecond: closer looks would hold up the X server.
+        startups.append((poll(lambda: cyan_square(server, 1, scale), every=0.001) - began) * 1000)
+        stop(process)
+        poll(lambda: not cyan_square(server, 1, scale))
+    return statistics.median(startups)
+
+
+def key_to_screen(server, scale=1.0):
+    """The program's window focused, w and s moving the cursor between the
+    first two items: the median and the 99th percentile of 300."""
+    window = server.find_window("Windows BGI")
+    window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    server.display.sync()
+    latencies = []
+    for i in range(300):
+        key, item = ("s", 2) if i % 2 == 0 else ("w", 1)
+        began = time.monotonic()
+        press(server, key)
+        latencies.append((poll(lambda: cyan_square(server, item, scale)) - began) * 1000)
+        time.sleep(0.003)
+    latencies.sort()
+    return statistics.median(latencies), latencies[int(len(latencies) * 0.99) - 1]
+
+
+def at_150_percent(binary, startup, key):
+    """Start-up and key to screen on an X server whose desktop is at 150 %
+    (Xft.dpi 144: a window of 1200 x 900, the canvas through the rule for
+    scales), beside the same at 100 %."""
+    from acceptance_test import state_desktop_scale  # noqa: E402
+    with XServer(size=(2048, 1536)) as server:
+        state_desktop_scale(server, b"144")
+        scaled_startup = start_up(server, binary, 1.5)
+        process = start(server, binary)
+        poll(lambda: cyan_square(server, 1, 1.5))
+        scaled_key = key_to_screen(server, 1.5)[0]
+        stop(process)
+    print("%-44s %9.2f ms" % ("start-up at 150 %, median of 5", scaled_startup))
+    print("%-44s %9.2f ms" % ("key to screen at 150 %, median of 300", scaled_key))
+    report("start-up at 150 % against 100 %", scaled_startup / startup, "x", 1.5)
+    report("key to screen at 150 % against 100 %", scaled_key / key, "x", 1.5)
 
 
 def in_process(build):
@@ -332,36 +385,15 @@ def main():
     binary = os.path.join(build, "zorvanta")
     in_process(build)
     with XServer() as server:
-        # Start-up: from the process's start to the first screen on the X
-        # server; the cursor square is the last thing the first pass draws.
-        startups = []
-        for _ in range(5):
-            began = time.monotonic()
-            process = start(server, binary)
-            # Every millisecond: closer looks would hold up the X server.
-            startups.append((poll(lambda: cyan_square(server, 1), every=0.001) - began) * 1000)
-            stop(process)
-            poll(lambda: not cyan_square(server, 1))
-        report("start-up to the first screen, median of 5", statistics.median(startups), "ms", 60)
+        startup = start_up(server, binary)
+        report("start-up to the first screen, median of 5", startup, "ms", 60)
 
         process = start(server, binary)
         poll(lambda: cyan_square(server, 1))
-        window = server.find_window("Windows BGI")
-        window.set_input_focus(X.RevertToParent, X.CurrentTime)
-        server.display.sync()
         report("resident memory after start-up", resident_mb(process.pid), "MB", 25)
-
-        # Key to screen: w and s move the cursor between the first two items.
-        latencies = []
-        for i in range(300):
-            key, item = ("s", 2) if i % 2 == 0 else ("w", 1)
-            began = time.monotonic()
-            press(server, key)
-            latencies.append((poll(lambda: cyan_square(server, item)) - began) * 1000)
-            time.sleep(0.003)
-        latencies.sort()
-        report("key to screen, median of 300 (w, s)", statistics.median(latencies), "ms", 1.5)
-        report("key to screen, 99th percentile", latencies[int(len(latencies) * 0.99) - 1], "ms", 5)
+        median, slowest = key_to_screen(server)
+        report("key to screen, median of 300 (w, s)", median, "ms", 1.5)
+        report("key to screen, 99th percentile", slowest, "ms", 5)
 
         at_rest(process.pid, "idle menu", 10, 0.5)
 
@@ -381,6 +413,7 @@ def main():
         report("time-out screen after 31.000 s from the key", (ended - opened - 31.0) * 1000, "ms", 5)
         report("resident memory growth over the game", max(memory) - min(memory), "MB", 1)
         stop(process)
+    at_150_percent(binary, startup, median)
     on_wayland(binary)
     sys.exit(0 if all(results) else 1)
 

@@ -11,6 +11,9 @@ Usage: scripts/screenshots.py [ZORVANTA_BINARY]   (default build/zorvanta)
            docs/wine-damaged-face.png: its message box beside a face cut
            short (default: the zip in build-windows/; the Wine prefix of
            build/tests/)
+       scripts/screenshots.py --scales   docs/scale-150-*.png: the first
+           screen at 150 % on X11, under Wine and in the page, each beside
+           what it replaces (the builds in build/, build-windows/, build-web/)
        scripts/screenshots.py --web [PAGE]   docs/web.png, web-phone.png and
            web-phone-sideways.png: the web build's page in Chromium, in a
            game, in a desktop's window and on a phone held upright and
@@ -119,10 +122,85 @@ def web_pictures(page_path):
         browser.close()
 
 
+# The part of the first screen the scale pictures show: the cursor, an
+# item, a line of the hints.
+SCALE_CROP = (230, 170, 480, 215)
+
+
+def before_and_after(before, after, name):
+    """docs/NAME.png: two crops of the first screen side by side, the
+    picture a scale of 150 % gave before (left) and gives now (right), at
+    the screen's pixels."""
+    x0, y0, x1, y1 = SCALE_CROP
+    left = before.crop(tuple(round(v * before.size[0] / 800) for v in SCALE_CROP))
+    right = after.crop((round(x0 * 1.5), round(y0 * 1.5), round(x1 * 1.5), round(y1 * 1.5)))
+    picture = Image.new("RGB", (left.width + right.width + 16, max(left.height, right.height)), (48, 48, 48))
+    picture.paste(left, (0, 0))
+    picture.paste(right, (left.width + 16, 0))
+    picture = picture.resize((picture.width * 2, picture.height * 2), Image.NEAREST)  # to see the pixels
+    path = os.path.join(ROOT, "docs", name + ".png")
+    picture.save(path, optimize=True)
+    print(path)
+
+
+def scale_pictures(binary, zip_file, page_path):
+    """The first screen at 150 % on X11 (Xft.dpi 144), under Wine (144
+    dots an inch) and in the page (a device pixel ratio of 1.5), beside
+    what it was before: on X11 the window stayed 800 x 600; Windows
+    stretched the window of a program unaware of the scale, smoothed (made
+    here as it does, from the plain picture); the page showed each pixel as
+    a block of 1 or 2 device pixels."""
+    from acceptance_test import state_desktop_scale
+    from screen import scaled_picture
+    from x11 import first_screen_of
+    plain = first_screen_of(binary)
+    with XServer(size=(2048, 1536)) as server:
+        state_desktop_scale(server, b"144")
+        game = Game(server, binary, shown=lambda: True)
+        try:
+            wait_until(lambda: server.shown((1200, 900)).tobytes() == scaled_picture(plain, (1200, 900)).tobytes(),
+                       what="the first screen at 150 %")
+            before_and_after(plain, server.shown((1200, 900)), "scale-150-x11")
+        finally:
+            game.stop()
+    prefix = os.path.join(ROOT, "build", "tests", "wine-prefix")
+    folder = tempfile.mkdtemp()
+    with XServer(size=(2048, 1536)) as server:
+        wine.start_server(server, prefix)
+        env = wine.environment(server, prefix)
+        setting = [wine.WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d"]
+        try:
+            subprocess.run(setting + ["144", "/f"], env=env, check=True, **wine.QUIET)
+            with zipfile.ZipFile(zip_file) as z:
+                z.extractall(folder)
+            program = glob.glob(os.path.join(folder, "*", "zorvanta.exe"))[0]
+            expected = scaled_picture(plain, (1200, 900)).tobytes()
+            game = wine.WineGame(server, prefix, program, shown=lambda: server.shown((1200, 900)).tobytes() == expected)
+            try:
+                before_and_after(plain.resize((1200, 900), Image.BILINEAR), server.shown((1200, 900)),
+                                 "scale-150-windows")
+            finally:
+                game.stop()
+        finally:
+            subprocess.run(setting + ["96", "/f"], env=env, **wine.QUIET)
+            wine.stop_server(server, prefix)
+            shutil.rmtree(folder, ignore_errors=True)
+    browser = Browser(driver_folder())
+    try:
+        game = open_game(browser, "file://" + page_path, int(time.time()), width=1000, height=800, scale=1.5)
+        before_and_after(plain.resize((1200, 900), Image.NEAREST), game.screen.view_picture(), "scale-150-web")
+    finally:
+        browser.close()
+
+
 def main():
     if sys.argv[1:2] == ["--web"]:
         pages = sys.argv[2:] or [os.path.join(ROOT, "build-web", "index.html")]
         web_pictures(os.path.abspath(pages[0]))
+        return
+    if sys.argv[1:2] == ["--scales"]:
+        zips = sorted(glob.glob(os.path.join(ROOT, "build-windows", "zorvanta-*-win64.zip")))
+        scale_pictures(os.path.join(ROOT, "build", "zorvanta"), zips[-1], os.path.join(ROOT, "build-web", "index.html"))
         return
     if sys.argv[1:2] == ["--wine"]:
         zips = sys.argv[2:] or sorted(glob.glob(os.path.join(ROOT, "build-windows", "zorvanta-*-win64.zip")))

@@ -17,7 +17,7 @@ play=(
 )
 test=(
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-utils python3 python3-xlib python3-pil
+  xvfb xdotool x11-utils python3 python3-xlib python3-pil python3-numpy
   appstream desktop-file-utils
   openbox i3-wm sway xwayland wtype grim weston mutter kwin-wayland kwin-style-breeze libdecor-0-plugin-1-cairo dbus
   libwayland-bin libxkbcommon-dev

@@ -25,9 +25,9 @@ import scenarios
 from game_model import RED, YELLOW, wait_until
 from nested import Nested, NestedGame
 from scenarios import CLOSE_WITHIN
-from screen import each_pixel_a_block
+from screen import each_pixel_a_block, scaled_picture
 from sway import Sway, SwayGame
-from x11 import Game, XServer
+from x11 import Game, XServer, first_screen_of
 
 BINARY = None
 
@@ -154,28 +154,26 @@ def state_desktop_scale(server, dpi):
 
 
 class StatedScale(unittest.TestCase):
-    """On X11 the window is as many times the canvas's size as the whole
-    part of the scale that Xft.dpi states, where that still fits the
-    screen, each pixel of the first screen a block of that many pixels
-    square."""
+    """On X11 the window is the canvas's size times the scale that Xft.dpi
+    states, where that still fits the screen, else the largest whole scale
+    below it that fits: at a whole scale each pixel of the first screen a
+    block, at any other the rule's picture (screen.scaled_picture)."""
 
-    def test_window_size_by_stated_scale_and_screen(self):
-        cases = (((2048, 1536), None, 1), ((2048, 1536), b"192", 2), ((2048, 1536), b"240", 2),
-                 ((2048, 1536), b"144", 1), ((1024, 768), b"192", 1), ((2600, 1900), b"288", 3))
-        first_screen = None
-        for size, dpi, scale in cases:
+    def test_window_size_and_picture_by_stated_scale_and_screen(self):
+        cases = (((2048, 1536), b"120", (1000, 750)), ((2048, 1536), b"144", (1200, 900)),
+                 ((2048, 1536), b"168", (1400, 1050)), ((2048, 1536), b"192", (1600, 1200)),
+                 ((2048, 1536), b"240", (2000, 1500)), ((1600, 1200), b"192", (1600, 1200)),
+                 ((1599, 1200), b"192", (800, 600)), ((1024, 768), b"144", (800, 600)),
+                 ((2600, 1900), b"336", (2400, 1800)))
+        first_screen = first_screen_of(BINARY)
+        for size, dpi, shown_size in cases:
             with self.subTest(size=size, dpi=dpi), XServer(size=size) as server:
-                if dpi:
-                    state_desktop_scale(server, dpi)
-                server.scale = scale
-                game = Game(server, BINARY)
+                state_desktop_scale(server, dpi)
+                expected = scaled_picture(first_screen, shown_size).tobytes()
+                game = Game(server, BINARY, shown=lambda: server.shown(shown_size).tobytes() == expected)
                 try:
                     geometry = game.window.get_geometry()
-                    self.assertEqual((geometry.width, geometry.height), (800 * scale, 600 * scale))
-                    blocks, picture = each_pixel_a_block(server.shown(), scale)
-                    self.assertTrue(blocks)
-                    first_screen = first_screen or picture.tobytes()
-                    self.assertEqual(picture.tobytes(), first_screen)
+                    self.assertEqual((geometry.width, geometry.height), shown_size)
                 finally:
                     game.stop()
 

@@ -144,6 +144,19 @@ class Page(Screen):
     def status(self):
         return self.evaluate("document.getElementById('status').textContent")
 
+    def change_ratio(self, scale):
+        """The device pixel ratio changed, as a zoom changes it."""
+        self.browser.command("ratio", scale=scale)
+        self.scale = scale
+
+    def view_picture(self):
+        """What the page drew into the shown canvas, its device pixels, as
+        an RGB image."""
+        width, height = self.evaluate("[document.getElementById('view').width, document.getElementById('view').height]")
+        rgba = base64.b64decode(self.browser.command("pixels", canvas="view", x0=0, y0=0, x1=width - 1,
+                                                     y1=height - 1)["data"])
+        return Image.frombytes("RGBA", (width, height), rgba).convert("RGB")
+
     def window_shot(self):
         """What the window shows, at the device's pixels, as an RGB image."""
         png = base64.b64decode(self.browser.command("screenshot")["data"])

@@ -7,6 +7,7 @@ Everything a scenario reads off the screen is read here.
 """
 import time
 
+import numpy
 from PIL import Image
 
 from game_model import (BLACK, BOARD_TOP, CURSOR, CYAN, GREEN, OPENING_AREA, STIMULUS_AREA, WHITE, YELLOW,
@@ -111,3 +112,27 @@ class Screen:
         wait_until(board_seen, timeout=timeout, what="the board")
         if not clock_shows_zero(looks[-1], self.same):
             raise AssertionError("the board showed without the clock's 0")
+
+
+def _covers(canvas_size, device_size):
+    """For each device pixel, how much of it each canvas pixel covers, in
+    1 / (canvas_size * device_size) of the whole: a device_size x
+    canvas_size matrix whose rows add up to canvas_size."""
+    covers = numpy.zeros((device_size, canvas_size))
+    for d in range(device_size):
+        begin, end = d * canvas_size, (d + 1) * canvas_size
+        for c in range(begin // device_size, min(canvas_size, -(-end // device_size))):
+            covers[d, c] = max(0, min(end, (c + 1) * device_size) - max(begin, c * device_size))
+    return covers
+
+
+def scaled_picture(picture, size):
+    """The rule for a screen whose scale is not 1, as the tests work it out:
+    each device pixel the mean of the picture (800 x 600, RGB) over its
+    square, rounded half up, in whole numbers (float64 holds them exactly)."""
+    width, height = size
+    canvas = numpy.asarray(picture, dtype=numpy.float64)
+    rows, columns = _covers(600, height), _covers(800, width)
+    sums = numpy.stack([rows @ canvas[:, :, k] @ columns.T for k in range(3)], axis=2)
+    means = (numpy.rint(sums).astype(numpy.int64) + 240000) // 480000
+    return Image.fromarray(means.astype(numpy.uint8), "RGB")

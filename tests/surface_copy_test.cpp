@@ -1,12 +1,14 @@
 // The canvas copied into an SDL surface as the window's is, without a
 // window: surfaces of the window's size, smaller and larger (a window
-// manager's choice), in 32 and 16 bits, at scales 1, 2 and 3, each pixel
-// checked against the canvas's own.
+// manager's choice), in 32 and 16 bits, at scales 1, 2 and 3 and at
+// scales that are not whole, each pixel checked against the canvas's own
+// (in blocks) or against the picture of the rule for scales (scaled.h).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "canvas.h"
 #include "graphics.h"
@@ -37,17 +39,27 @@ Uint32 pixel_at(SDL_Surface* s, int x, int y) {
                                          : reinterpret_cast<const Uint16*>(row)[x];
 }
 
-// Pixels where the surface does not show the canvas, each canvas pixel a
-// block of scale x scale (in the surface's own format), or, beyond the
-// canvas and the whole blocks the surface holds, was written at all.
-int wrong_pixels(SDL_Surface* s, int scale) {
-    int wrong = 0;
+// The part of the surface that the picture covers: at a whole scale the
+// whole blocks it holds, else as much of the picture as it holds.
+SDL_Rect covered(SDL_Surface* s, const scaled::picture& picture) {
+    if (!picture.whole()) return {0, 0, std::min(s->w, picture.width()), std::min(s->h, picture.height())};
+    const int scale = picture.width() / canvas::width;
+    return {0, 0, std::min(canvas::width, s->w / scale) * scale, std::min(canvas::height, s->h / scale) * scale};
+}
+
+// Pixels where the surface does not show the picture of the canvas (in the
+// surface's own format), or, beyond what the picture covers, was written
+// at all.
+int wrong_pixels(SDL_Surface* s, const scaled::picture& picture) {
+    std::vector<std::uint32_t> rule(static_cast<std::size_t>(picture.width()) * picture.height());
+    picture.render(canvas::pixels(), {0, 0, picture.width(), picture.height()}, rule.data(), picture.width());
+    const SDL_Rect area = covered(s, picture);
     const Uint32 untouched = SDL_MapRGB(s->format, marker[0], marker[1], marker[2]);
-    const int columns = std::min(canvas::width, s->w / scale), rows = std::min(canvas::height, s->h / scale);
+    int wrong = 0;
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
-            const std::uint32_t rgb = headless::rgb(x / scale, y / scale);
-            const Uint32 expected = x / scale < columns && y / scale < rows
+            const std::uint32_t rgb = x < area.w && y < area.h ? rule[y * picture.width() + x] : 0;
+            const Uint32 expected = x < area.w && y < area.h
                                         ? SDL_MapRGB(s->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF)
                                         : untouched;
             wrong += pixel_at(s, x, y) != expected;
@@ -67,50 +79,54 @@ void expect_areas_inside(const SDL_Rect* areas, int count, SDL_Surface* s) {
 struct target {
     int w, h;
     Uint32 format;
-    int scale;
+    int picture_w, picture_h;  // the picture's size: 800 x 600 times the scale
 };
 
 TEST(SurfaceCopy, EveryCopyLeavesTheSurfaceShowingTheCanvas) {
     const target targets[] = {
-        {800, 600, SDL_PIXELFORMAT_RGB888, 1},    {800, 600, SDL_PIXELFORMAT_ARGB8888, 1},
-        {800, 600, SDL_PIXELFORMAT_RGB565, 1},    {640, 480, SDL_PIXELFORMAT_RGB888, 1},
-        {1024, 700, SDL_PIXELFORMAT_RGB888, 1},   {799, 599, SDL_PIXELFORMAT_RGB888, 1},
-        {1600, 1200, SDL_PIXELFORMAT_RGB888, 2},  {1600, 1200, SDL_PIXELFORMAT_ARGB8888, 2},
-        {1600, 1200, SDL_PIXELFORMAT_RGB565, 2},  {1599, 1001, SDL_PIXELFORMAT_RGB888, 2},
-        {1700, 1300, SDL_PIXELFORMAT_RGB888, 2},  {2400, 1800, SDL_PIXELFORMAT_RGB888, 3},
+        {800, 600, SDL_PIXELFORMAT_RGB888, 800, 600},      {800, 600, SDL_PIXELFORMAT_ARGB8888, 800, 600},
+        {800, 600, SDL_PIXELFORMAT_RGB565, 800, 600},      {640, 480, SDL_PIXELFORMAT_RGB888, 800, 600},
+        {1024, 700, SDL_PIXELFORMAT_RGB888, 800, 600},     {799, 599, SDL_PIXELFORMAT_RGB888, 800, 600},
+        {1600, 1200, SDL_PIXELFORMAT_RGB888, 1600, 1200},  {1600, 1200, SDL_PIXELFORMAT_ARGB8888, 1600, 1200},
+        {1600, 1200, SDL_PIXELFORMAT_RGB565, 1600, 1200},  {1599, 1001, SDL_PIXELFORMAT_RGB888, 1600, 1200},
+        {1700, 1300, SDL_PIXELFORMAT_RGB888, 1600, 1200},  {2400, 1800, SDL_PIXELFORMAT_RGB888, 2400, 1800},
+        {1000, 750, SDL_PIXELFORMAT_RGB888, 1000, 750},    {1200, 900, SDL_PIXELFORMAT_RGB565, 1200, 900},
+        {1400, 1050, SDL_PIXELFORMAT_ARGB8888, 1400, 1050}, {1100, 800, SDL_PIXELFORMAT_RGB888, 1200, 900},
     };
     for (const target& t : targets) {
         SCOPED_TRACE(std::to_string(t.w) + " x " + std::to_string(t.h) + " " + SDL_GetPixelFormatName(t.format) +
-                     " at scale " + std::to_string(t.scale));
+                     " for a picture of " + std::to_string(t.picture_w) + " x " + std::to_string(t.picture_h));
         initwindow(800, 600, "test", 0, 0, false, true);
         const surface source = canvas_surface();
         const surface window = window_surface(t.w, t.h, t.format);
+        const surface staging(SDL_CreateRGBSurfaceWithFormat(0, t.picture_w, t.picture_h, 32, SDL_PIXELFORMAT_RGB888),
+                              SDL_FreeSurface);
+        const sdl_present::shown_picture shown{scaled::picture(t.picture_w, t.picture_h), staging.get()};
         SDL_Rect areas[2 * canvas::max_bands];
 
         // The first showing, then changes far apart, reaching the last
         // column and the last row.
         setcolor(YELLOW);
         rectangle(0, 0, 799, 599);
-        int count = sdl_present::copy_into(source.get(), window.get(), canvas::copy::everything, t.scale, areas);
+        int count = sdl_present::copy_into(source.get(), window.get(), canvas::copy::everything, shown, areas);
         expect_areas_inside(areas, count, window.get());
-        EXPECT_EQ(wrong_pixels(window.get(), t.scale), 0) << "the first showing";
+        EXPECT_EQ(wrong_pixels(window.get(), shown.picture), 0) << "the first showing";
         setcolor(CYAN);
         rectangle(790, 5, 799, 15);
         settextjustify(CENTER_TEXT, CENTER_TEXT);
         settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
         outtextxy(615, 590, "b - back");
-        count = sdl_present::copy_into(source.get(), window.get(), canvas::copy::changes, t.scale, areas);
+        count = sdl_present::copy_into(source.get(), window.get(), canvas::copy::changes, shown, areas);
         EXPECT_GT(count, 0);
         expect_areas_inside(areas, count, window.get());
-        EXPECT_EQ(wrong_pixels(window.get(), t.scale), 0) << "after the changes";
+        EXPECT_EQ(wrong_pixels(window.get(), shown.picture), 0) << "after the changes";
 
-        // An exposure painted the canvas's blocks black.
-        SDL_Rect canvas_area{0, 0, std::min(canvas::width, t.w / t.scale) * t.scale,
-                             std::min(canvas::height, t.h / t.scale) * t.scale};
+        // An exposure painted the picture black.
+        SDL_Rect canvas_area = covered(window.get(), shown.picture);
         SDL_FillRect(window.get(), &canvas_area, SDL_MapRGB(window->format, 0, 0, 0));
-        count = sdl_present::copy_into(source.get(), window.get(), canvas::copy::changes_and_not_black, t.scale, areas);
+        count = sdl_present::copy_into(source.get(), window.get(), canvas::copy::changes_and_not_black, shown, areas);
         expect_areas_inside(areas, count, window.get());
-        EXPECT_EQ(wrong_pixels(window.get(), t.scale), 0) << "after an exposure";
+        EXPECT_EQ(wrong_pixels(window.get(), shown.picture), 0) << "after an exposure";
     }
 }
 

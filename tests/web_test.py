@@ -20,9 +20,9 @@ from PIL import Image
 
 import scenarios
 from browser import Browser, Page, WebGame, open_game, serve
-from game_model import right_answer, wait_until, wrong_answer
+from game_model import YELLOW, right_answer, wait_until, wrong_answer
 from papers import ZipPapers
-from screen import each_pixel_a_block
+from screen import each_pixel_a_block, scaled_picture
 from x11 import first_screen_of
 
 PAGE = LINUX_BINARY = DRIVER = PICTURES = None
@@ -307,6 +307,38 @@ class ZoomedOut(SmallWindow):
         self.game.open_game()
         self.assertEqual(self.s.shown().size, (536, 402))
         self.assert_every_line_shows()
+
+
+class Scales(Scenario):
+    """At any device pixel ratio the page shows the rule's picture at the
+    device's pixels, placed on whole ones: 800 x 600 CSS pixels, at a whole
+    ratio each pixel a block, else the blocks of the next whole ratio
+    smoothed down; and again after the ratio changes."""
+
+    view = dict(width=1600, height=1280, scale=1.25)
+
+    def assert_the_rules_picture(self, scale):
+        page = self.s
+        wait_until(lambda: page.evaluate("window.devicePixelRatio") == scale, what="the ratio %s" % scale)
+        time.sleep(0.3)
+        x, y, width, height = page.canvas_box()
+        self.assertEqual((round(width * scale), round(height * scale)), (round(800 * scale), round(600 * scale)))
+        self.assertEqual(page.evaluate("[document.getElementById('view').width, document.getElementById('view').height]"),
+                         [round(800 * scale), round(600 * scale)], "the view not made at the device's pixels")
+        self.assertEqual((x * scale, y * scale), (round(x * scale), round(y * scale)), "not on whole device pixels")
+        canvas, shown = page.rgb(), page.view_picture()
+        expected = scaled_picture(Image.frombytes("RGB", (800, 600), canvas), shown.size)
+        if shown.tobytes() != expected.tobytes():
+            self.fail("not the rule's picture at %s: %s" % (scale, save_rgb(shown.tobytes(), "scale-%s" % scale,
+                                                                                 shown.size)))
+
+    def test_the_rules_picture_at_each_ratio_and_after_a_change(self):
+        self.s.keys("s", "space")  # the instructions page: text, and nothing that changes by itself
+        wait_until(lambda: self.s.count(YELLOW, 100, 485, 700, 500) > 80, what="the instructions")
+        self.assert_the_rules_picture(1.25)
+        for scale in (1.5, 2):
+            self.s.change_ratio(scale)
+            self.assert_the_rules_picture(scale)
 
 
 scenarios.bind(globals(), Scenario)

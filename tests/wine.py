@@ -41,6 +41,6 @@ class WineGame(Game):
     C runtime's rand. The first program in a new prefix waits while Wine
     sets up its fonts and desktop: up to half a minute on a busy machine."""
 
-    def __init__(self, server, prefix, program):
+    def __init__(self, server, prefix, program, shown=None):
         super().__init__(server, [WINE, program], extra_env=environment(server, prefix), generator=windows_rand,
-                         start_within=30)
+                         start_within=30, shown=shown)

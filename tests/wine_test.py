@@ -33,6 +33,7 @@ import scenarios
 import wine
 from game_model import wait_until
 from papers import ZipPapers
+from screen import scaled_picture
 from x11 import XServer, first_screen_of
 
 ICON_256 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "icons", "zorvanta-256.png")
@@ -54,7 +55,7 @@ def set_up_servers():
     minute on a busy machine), with the keymap the scenarios type with.
     Wine's desktop process stays on the display it first met, and a Wine server that a program under test started would
     hold that program's standard error open."""
-    server = XServer().__enter__()
+    server = XServer(size=(2048, 1536)).__enter__()  # room for the window at 200 %
     wine.start_server(server, PREFIX)
     linux.place_letters(server)
     unpack()
@@ -169,6 +170,37 @@ class WineEndings(scenarios.Endings, WineScenario):
 scenarios.bind(globals(), WineScenario, prefix="Wine")
 
 
+class WineScales(unittest.TestCase):
+    """Windows at 96, 120, 144 and 192 dots an inch (LogPixels in the
+    prefix): the window 800 x 600 times the scale, showing the rule's
+    picture (screen.scaled_picture) of the first screen, where the plain
+    one was; not stretched by Windows, as a program that does not say it
+    is aware of the scale would be."""
+
+    def set_dpi(self, dpi):
+        env = wine.environment(SERVER, PREFIX)
+        subprocess.run([wine.WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                        "/d", str(dpi), "/f"], env=env, check=True, **wine.QUIET)
+
+    def test_window_and_picture_by_the_monitors_scale(self):
+        first_screen = first_screen_of(LINUX_BINARY)
+        self.addCleanup(self.set_dpi, 96)
+        places = set()
+        for dpi, size in ((96, (800, 600)), (120, (1000, 750)), (144, (1200, 900)), (192, (1600, 1200))):
+            with self.subTest(dpi=dpi):
+                self.set_dpi(dpi)
+                expected = scaled_picture(first_screen, size).tobytes()
+                game = wine.WineGame(SERVER, PREFIX, unpacked("zorvanta.exe"),
+                                     shown=lambda: SERVER.shown(size).tobytes() == expected)
+                try:
+                    geometry = game.window.get_geometry()
+                    self.assertEqual((geometry.width, geometry.height), size)
+                    places.add(SERVER.origin)
+                finally:
+                    game.stop()
+        self.assertEqual(len(places), 1, "the window moved with the scale")
+
+
 class WinePackage(ZipPapers, unittest.TestCase):
     def zip_path(self):
         return ZIP
@@ -205,6 +237,13 @@ class WinePackage(ZipPapers, unittest.TestCase):
         self.assertEqual(len(manifest.findall("c:compatibility/c:application/c:supportedOS", names)), 4)
         self.assertIsNotNone(manifest.find("c:compatibility/c:application/c:supportedOS"
                                            "[@Id='{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}']", names))  # 10 and 11
+        # It draws at each monitor's scale itself: Windows does not stretch it.
+        settings = {"2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+                    "2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings", "v3": "urn:schemas-microsoft-com:asm.v3"}
+        self.assertEqual(manifest.findtext("v3:application/v3:windowsSettings/2016:dpiAwareness", namespaces=settings),
+                         "PerMonitorV2, PerMonitor")
+        self.assertEqual(manifest.findtext("v3:application/v3:windowsSettings/2005:dpiAware", namespaces=settings),
+                         "true/pm")
         controls = manifest.find("a:dependency/a:dependentAssembly/a:assemblyIdentity", names)
         self.assertEqual((controls.get("name"), controls.get("version")),
                          ("Microsoft.Windows.Common-Controls", "6.0.0.0"))

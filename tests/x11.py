@@ -91,11 +91,13 @@ class XServer(Screen):
         return root.get_image(x0 * s + ox, y0 * s + oy, (x1 - x0 + 1) * s, (y1 - y0 + 1) * s, X.ZPixmap,
                               0xFFFFFFFF).data
 
-    def shown(self):
-        """The drawing area as the screen's pixels show it, at the scale: an
-        RGB image (24 bits)."""
-        s = self.scale
-        return Image.frombytes("RGB", (800 * s, 600 * s), self.image(0, 0, 799, 599), "raw", "BGRX")
+    def shown(self, size=None):
+        """The drawing area as the screen's pixels show it, at the scale (or
+        of the size given): an RGB image (24 bits)."""
+        width, height = size or (800 * self.scale, 600 * self.scale)
+        ox, oy = self.origin
+        data = self.display.screen().root.get_image(ox, oy, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        return Image.frombytes("RGB", (width, height), data, "raw", "BGRX")
 
     def pixels(self, x0, y0, x1, y1):
         """The area's pixels as a function (x, y) -> (r, g, b) in the drawing
@@ -253,8 +255,10 @@ class Game(Program):
     the C runtime's rand that the program seeds; start_within, the seconds
     the first screen may take."""
 
-    def __init__(self, server, command, extra_env=None, generator=glibc_rand, start_within=10.0):
+    def __init__(self, server, command, extra_env=None, generator=glibc_rand, start_within=10.0, shown=None):
+        """shown: whether the first screen shows, when not by its cursor."""
         command = command if isinstance(command, list) else [command]
+        self.shown = shown or (lambda: server.cursor_at(1))
         super().__init__(server, command, dict(server.environment(), **(extra_env or {})), generator, start_within)
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
         server.display.sync()
@@ -264,12 +268,11 @@ class Game(Program):
         return self.screen
 
     def first_screen(self, timeout):
-        wait_until(lambda: self.place_drawing_area() and self.screen.cursor_at(1), timeout=timeout,
-                   what="the first screen")
+        wait_until(lambda: self.place_drawing_area() and self.shown(), timeout=timeout, what="the first screen")
         return time.time()
 
     def gone(self):
-        wait_until(lambda: not self.screen.cursor_at(1), what="the window to go")
+        wait_until(lambda: self.screen.find_window("Windows BGI") is None, what="the window to go")
 
     def place_drawing_area(self):
         """Finds the window and where it is now; true once both are known.

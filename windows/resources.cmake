@@ -7,3 +7,6 @@ set(manifest ${PROJECT_BINARY_DIR}/zorvanta.manifest)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zorvanta.manifest.in ${manifest} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zorvanta.rc.in ${PROJECT_BINARY_DIR}/zorvanta.rc @ONLY)
 set(ZORVANTA_RESOURCES ${PROJECT_BINARY_DIR}/zorvanta.rc)
+# windres reads the icon and the manifest itself: a change to either must
+# build the resources again (src/game/CMakeLists.txt).
+set(ZORVANTA_RESOURCE_INPUTS ${icon} ${manifest})

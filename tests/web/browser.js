@@ -26,8 +26,10 @@
 //       layout that has it types it, not waiting for one to be taken
 //       before the next
 //   tap {selector}      taps the element with a finger
-//   pixels {x0, y0, x1, y1}  the game's canvas's pixels x0..x1 by y0..y1,
-//       RGBA, base64
+//   ratio {scale}       the device pixel ratio changes to scale, as a zoom
+//       changes it (Chromium)
+//   pixels {x0, y0, x1, y1, canvas}  the pixels x0..x1 by y0..y1 of the
+//       game's canvas (or of the canvas with the id given), RGBA, base64
 //   evaluate {expression}    the expression's value in the page
 //   screenshot          what the window shows, a PNG at the device's
 //       pixels, base64
@@ -66,9 +68,9 @@ function instrument(now) {
   };
 }
 
-// The game canvas's pixels, as the page reads them.
-function readPixels([x, y, w, h]) {
-  const pixels = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+// A canvas's pixels (the game's, or the shown one's), as the page reads them.
+function readPixels([id, x, y, w, h]) {
+  const pixels = document.getElementById(id).getContext('2d').getImageData(x, y, w, h).data;
   let text = '';
   for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
   return btoa(text);
@@ -107,6 +109,15 @@ const chromium = {
     await Promise.all(sent);
   },
   async tap(selector) { await this.page.tap(selector); },
+  // As a zoom does: the window keeps its device pixels, the page gets
+  // another number of CSS pixels.
+  async ratio(scale) {
+    const [width, height, ratio] = await this.page.evaluate(
+      () => [window.innerWidth, window.innerHeight, window.devicePixelRatio]);
+    await this.cdp.send('Emulation.setDeviceMetricsOverride', {
+      width: Math.round(width * ratio / scale), height: Math.round(height * ratio / scale),
+      deviceScaleFactor: scale, mobile: false });
+  },
   async evaluate(expression, argument) { return await this.page.evaluate(expression, argument); },
   async screenshot() { return (await this.page.screenshot({ scale: 'device' })).toString('base64'); },
   async quit() { await this.browser.close(); },
@@ -227,7 +238,9 @@ async function main() {
     keys: async (c) => { await engine.keys(c.names); return {}; },
     type: async (c) => { await engine.type(c.text); return {}; },
     tap: async (c) => { await engine.tap(c.selector); return {}; },
-    pixels: async (c) => ({ data: await engine.evaluate(readPixels, [c.x0, c.y0, c.x1 - c.x0 + 1, c.y1 - c.y0 + 1]) }),
+    ratio: async (c) => { await engine.ratio(c.scale); return {}; },
+    pixels: async (c) => ({
+      data: await engine.evaluate(readPixels, [c.canvas || 'screen', c.x0, c.y0, c.x1 - c.x0 + 1, c.y1 - c.y0 + 1]) }),
     evaluate: async (c) => ({ value: await engine.evaluate(c.expression) }),
     screenshot: async () => ({ data: await engine.screenshot() }),
   };

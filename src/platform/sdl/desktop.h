@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "scaled.h"
+
 namespace desktop {
 
 // Before SDL's video opens, on the only thread: settings SDL takes from
@@ -36,12 +38,11 @@ void watch_display();
 // the desktop).
 Uint32 window_flags();
 
-// How many times the canvas's size the window is drawn at, each canvas
-// pixel a block of that many pixels square: the whole-number scale that
-// an X11 desktop states (Xft.dpi of 192 is 2), where the window still fits
-// the screen; 1 elsewhere (Wayland scales through window_flags). For the
-// window just created, still hidden.
-int picture_scale(SDL_Window* window);
+// The size the canvas is shown at in the window, in its pixels: on X11 and
+// on Windows the canvas's size times the scale the desktop states, as
+// scaled::desktop_size lowers it to fit the screen; 800 x 600 on Wayland,
+// which scales through window_flags.
+scaled::size picture_size(SDL_Window* window);
 
 // Gives the window a black background, so that it comes up black, as the
 // canvas starts, and its exposed parts come back black. Returns whether

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "canvas.h"
 #include "desktop.h"
 #include "identity.h"
 #include "quiet_stderr.h"
@@ -77,7 +78,9 @@ void watch_display() {
 
 Uint32 window_flags() { return on_x11() ? 0 : SDL_WINDOW_ALLOW_HIGHDPI; }
 
-int picture_scale(SDL_Window* window) { return on_x11() ? x11::stated_scale(window) : 1; }
+scaled::size picture_size(SDL_Window* window) {
+    return on_x11() ? x11::stated_size(window) : scaled::size{canvas::width, canvas::height};
+}
 
 bool use_black_background(SDL_Window* window) { return x11::use_black_background(window); }
 

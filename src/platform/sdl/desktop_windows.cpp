@@ -1,11 +1,15 @@
 // The SDL window on Windows: GDI's window pixels, and a message box.
+#include "canvas.h"
 #include "desktop.h"
 
 namespace desktop {
 
-// The program's own main is the entry point, not SDL2main's.
+// The program's own main is the entry point, not SDL2main's. It draws at
+// each monitor's scale itself (its manifest says so too): Windows would
+// otherwise stretch the window as a picture, every letter blurred.
 std::string prepare_display() {
     SDL_SetMainReady();
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     return {};
 }
 
@@ -17,11 +21,18 @@ int open_video_quietly() { return SDL_Init(SDL_INIT_VIDEO); }
 
 void watch_display() {}
 
-// Windows scales a window of a program that does not declare itself aware
-// of the display's scale: nothing to ask of SDL here.
 Uint32 window_flags() { return 0; }
 
-int picture_scale(SDL_Window*) { return 1; }
+// By the scale of the monitor the window is on (96 dots an inch are 1).
+scaled::size picture_size(SDL_Window* window) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    float dpi = 0;
+    SDL_Rect bounds{};
+    if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0 ||
+        SDL_GetDisplayBounds(display, &bounds) != 0)
+        return {canvas::width, canvas::height};
+    return scaled::desktop_size(static_cast<int>(dpi + 0.5f), bounds.w, bounds.h);
+}
 
 // SDL's window class paints no background of its own: nothing shows
 // through between copies.

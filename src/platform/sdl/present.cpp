@@ -2,11 +2,12 @@
 #include "present.h"
 
 namespace sdl_present {
+namespace {
 
 // A box is clipped in canvas pixels, to the blocks the target holds in
 // whole, so that every copied block is the full scale x scale; a window
 // made smaller keeps a strip of less than a block unpainted at its edge.
-int copy_into(SDL_Surface* source, SDL_Surface* target, canvas::copy what, int scale, SDL_Rect* areas) {
+int copy_blocks(SDL_Surface* source, SDL_Surface* target, canvas::copy what, int scale, SDL_Rect* areas) {
     const SDL_Rect blocks_held{0, 0, target->w / scale, target->h / scale};
     int count = 0;
     canvas::copy_boxes(what, [&](const canvas::rect& r) {
@@ -22,6 +23,38 @@ int copy_into(SDL_Surface* source, SDL_Surface* target, canvas::copy what, int s
             SDL_BlitScaled(source, &from, target, &destination);
     });
     return count;
+}
+
+// Each box's device pixels made straight in the target where it takes
+// them as they are (32 bits, 0x00RRGGBB, as a 24-bit X11 window's do),
+// else in the staging surface and copied into the target, which converts
+// them to its format.
+int copy_scaled(SDL_Surface* target, canvas::copy what, const shown_picture& shown, SDL_Rect* areas) {
+    const SDL_Rect held{0, 0, target->w, target->h};
+    const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target);
+    SDL_Surface* made_in = direct ? target : shown.staging;
+    int count = 0;
+    canvas::copy_boxes(what, [&](const canvas::rect& r) {
+        const canvas::rect d = shown.picture.device_box(r);
+        const SDL_Rect box{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
+        SDL_Rect& to = areas[count];
+        if (!SDL_IntersectRect(&box, &held, &to)) return;
+        const int pitch = made_in->pitch / 4;
+        auto* first = static_cast<std::uint32_t*>(made_in->pixels) + to.y * pitch + to.x;
+        shown.picture.render(canvas::pixels(), {to.x, to.y, to.x + to.w, to.y + to.h}, first, pitch);
+        SDL_Rect from = to, destination = to;
+        if (!direct) SDL_BlitSurface(made_in, &from, target, &destination);
+        ++count;
+    });
+    return count;
+}
+
+}  // namespace
+
+int copy_into(SDL_Surface* source, SDL_Surface* target, canvas::copy what, const shown_picture& shown,
+              SDL_Rect* areas) {
+    if (shown.picture.whole()) return copy_blocks(source, target, what, shown.picture.width() / canvas::width, areas);
+    return copy_scaled(target, what, shown, areas);
 }
 
 }  // namespace sdl_present

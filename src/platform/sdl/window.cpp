@@ -29,7 +29,7 @@ namespace {
 struct open_window_record {
     SDL_Window* window = nullptr;
     SDL_Surface* source = nullptr;  // the canvas's pixels as a surface
-    int scale = 1;                  // each canvas pixel a block of scale x scale
+    sdl_present::shown_picture picture;
     canvas::copy next_copy = canvas::copy::changes;
     canvas::copy on_exposure = canvas::copy::changes;
 } shown;
@@ -51,7 +51,7 @@ bool present(canvas::copy what) {
     SDL_Surface* target = SDL_GetWindowSurface(shown.window);
     if (!target) return false;
     SDL_Rect areas[2 * canvas::max_bands];
-    const int count = sdl_present::copy_into(shown.source, target, what, shown.scale, areas);
+    const int count = sdl_present::copy_into(shown.source, target, what, shown.picture, areas);
     if (count == 0) return false;
     SDL_UpdateWindowSurfaceRects(shown.window, areas, count);
     return true;
@@ -64,8 +64,25 @@ void present_whole_picture() {
     if (!target) return;
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     SDL_Rect areas[2 * canvas::max_bands];
-    if (sdl_present::copy_into(shown.source, target, canvas::copy::everything, shown.scale, areas) > 0)
+    if (sdl_present::copy_into(shown.source, target, canvas::copy::everything, shown.picture, areas) > 0)
         SDL_UpdateWindowSurface(shown.window);
+}
+
+// Where the desktop is scaled and leaves the scaling to the program, the
+// window is the canvas's size times that scale (desktop.h), and a scale
+// that is not whole is drawn through a staging surface. Before the window
+// is shown, and again when it moves to a display of another scale.
+bool size_for_desktop_scale(SDL_Window* window, sdl_present::shown_picture& shown) {
+    const scaled::size size = desktop::picture_size(window);
+    if (size.width == shown.picture.width() && size.height == shown.picture.height() &&
+        (shown.staging || shown.picture.whole()))
+        return true;
+    SDL_FreeSurface(shown.staging);
+    shown = {scaled::picture(size.width, size.height), nullptr};
+    if (!shown.picture.whole())
+        shown.staging = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_SetWindowSize(window, size.width, size.height);
+    return shown.picture.whole() || shown.staging;
 }
 
 // Exposed parts of the window show its background until they are copied
@@ -74,6 +91,9 @@ void handle_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: end_on_close();
         case SDL_WINDOWEVENT_SIZE_CHANGED: present_whole_picture(); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            if (size_for_desktop_scale(shown.window, shown.picture)) present_whole_picture();
+            break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED: present(shown.on_exposure); break;
@@ -100,15 +120,6 @@ void give_window_icon(SDL_Window* window) {
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
-}
-
-// Where the desktop is scaled by a whole number and leaves the scaling to
-// the program, the window is that many times the canvas's size. Before
-// the window is shown.
-int size_for_desktop_scale(SDL_Window* window) {
-    const int scale = desktop::picture_scale(window);
-    if (scale > 1) SDL_SetWindowSize(window, canvas::width * scale, canvas::height * scale);
-    return scale;
 }
 
 // Where SDL cannot write into the window's own pixels, it shows its window
@@ -171,8 +182,7 @@ std::string open_window(const char* title, int left, int top) {
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(canvas::pixels()), canvas::width, canvas::height, 32, canvas::width * 4,
         SDL_PIXELFORMAT_RGB888);
-    if (!window || !source) return failure("cannot open the window");
-    const int scale = size_for_desktop_scale(window);
+    if (!window || !source || !size_for_desktop_scale(window, shown.picture)) return failure("cannot open the window");
     choose_window_surface(window);
     if (!SDL_GetWindowSurface(window)) return failure("cannot draw into the window");
     give_window_icon(window);
@@ -182,7 +192,6 @@ std::string open_window(const char* title, int left, int top) {
     SDL_StartTextInput();
     shown.window = window;
     shown.source = source;
-    shown.scale = scale;
     shown.next_copy = black_background ? canvas::copy::changes : canvas::copy::everything;
     shown.on_exposure = black_background ? canvas::copy::changes_and_not_black : canvas::copy::everything;
     return {};
@@ -191,6 +200,7 @@ std::string open_window(const char* title, int left, int top) {
 void close_window() {
     if (!shown.window) return;
     SDL_FreeSurface(shown.source);
+    SDL_FreeSurface(shown.picture.staging);
     SDL_DestroyWindow(shown.window);
     SDL_Quit();
     shown = {};

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -82,17 +83,12 @@ double xft_dpi(Display* display) {
 
 namespace x11 {
 
-int stated_scale(SDL_Window* window) {
+scaled::size stated_size(SDL_Window* window) {
     const x11_window w = x11_window_of(window);
-    if (!w.display) return 1;
-    constexpr int largest = 8;
-    const double dpi = xft_dpi(w.display);
-    int scale = dpi >= 2 * 96 && dpi < (largest + 1) * 96 ? static_cast<int>(dpi / 96) : 1;
+    if (!w.display) return {canvas::width, canvas::height};
     const int screen = DefaultScreen(w.display);
-    while (scale > 1 && (canvas::width * scale > DisplayWidth(w.display, screen) ||
-                         canvas::height * scale > DisplayHeight(w.display, screen)))
-        --scale;
-    return scale;
+    return scaled::desktop_size(static_cast<int>(std::lround(xft_dpi(w.display))), DisplayWidth(w.display, screen),
+                                DisplayHeight(w.display, screen));
 }
 
 bool use_black_background(SDL_Window* window) {

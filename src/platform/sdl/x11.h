@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "scaled.h"
+
 namespace x11 {
 
 // Gives the window a black background, so that it comes up black, as the
@@ -10,11 +12,10 @@ namespace x11 {
 // does nothing, when the window is not on X11.
 bool use_black_background(SDL_Window* window);
 
-// The whole-number scale the desktop states through the Xft.dpi resource
-// (96 dots an inch are 1; 192 and up to 287 are 2), lowered until a window
-// of that many times the canvas's size fits the screen; 1 without the
-// resource or off X11.
-int stated_scale(SDL_Window* window);
+// The size the canvas is shown at by the scale the desktop states through
+// the Xft.dpi resource (scaled::desktop_size: 96 dots an inch are 800 x
+// 600, 144 are 1200 x 900); 800 x 600 without the resource or off X11.
+scaled::size stated_size(SDL_Window* window);
 
 // Sleeps until the display connection has something to read, or for at
 // most timeout_ms milliseconds (-1: no limit). SDL's own wait sends itself

@@ -15,10 +15,13 @@ int zv_page_has_canvas();
 // key_room bytes) and handed to zv_key_pressed.
 void zv_page_open(const char* title, const unsigned char* icon, int side, char* key_value, int key_room);
 
-// Puts a box of pixels on the game's canvas, which the page shows at its
-// next frame: from rgba (800 x 600, red, green, blue and alpha), the box
-// x, y, width by height.
+// Puts a box of pixels on the game's canvas: from rgba (800 x 600, red,
+// green, blue and alpha), the box x, y, width by height.
 void zv_page_put(const std::uint32_t* rgba, int x, int y, int width, int height);
+
+// Puts a box of pixels on the shown canvas: from rgba (the shown canvas's
+// size, as zv_page_view_sized gave it), the box x, y, width by height.
+void zv_page_put_view(const std::uint32_t* rgba, int x, int y, int width, int height);
 
 // Stops taking key presses.
 void zv_page_close();
@@ -36,4 +39,8 @@ int zv_key_pressed(unsigned modifiers);
 
 // Called by the page when it shows again after being hidden.
 void zv_page_shown();
+
+// Called by the page when the shown canvas has a new size in device
+// pixels: its pixels are made and put anew.
+void zv_page_view_sized(int width, int height);
 }

@@ -1,14 +1,11 @@
-// The page's side of the web backend (page.h): the canvas, the key
+// The page's side of the web backend (page.h): the canvases, the key
 // presses and the on-screen keys, the title and icon, and what the page
 // says under the canvas.
 //
 // The game draws into #screen, 800 x 600 pixels, never shown; #view shows
 // it at the largest size the window leaves room for, up to 800 x 600 CSS
-// pixels, drawn at the device's own pixels and placed on whole ones. At a
-// whole number of device pixels per canvas pixel each is an exact block;
-// at a ratio above 1 but not whole, each is a block of the next whole
-// number first, then the picture is smoothed down to the exact size;
-// below 1 it is smoothed, so that no line is lost.
+// pixels, at the device's own pixels and placed on whole ones. The game
+// makes the view's pixels itself, by its rule for any scale (scaled.h).
 mergeInto(LibraryManager.library, {
   $zorvanta: {
     width: 800,
@@ -16,10 +13,9 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
     view: null,
-    blocks: null,
+    viewContext: null,
+    ratioQuery: null,
     press: null,
-    changed: null,  // the box of the game's canvas not yet shown: [x0, y0, x1, y1]
-    frame: 0,
     margin: 8,
     gap: 8,
   },
@@ -32,9 +28,23 @@ mergeInto(LibraryManager.library, {
       return Math.max(0, Math.min(dpr, width * dpr / zorvanta.width, height * dpr / zorvanta.height));
     },
 
-    // A CSS length on whole device pixels.
-    onDevicePixels: function(length, dpr) {
-      return Math.round(length * dpr) / dpr;
+    // Whether a length of device pixels is a length the page can lay out
+    // exactly: browsers keep lengths in 1/64 of a CSS pixel.
+    laidOutExactly: function(devicePixels, dpr) {
+      var units = devicePixels / dpr * 64;
+      return Math.abs(units - Math.round(units)) < 1e-3;
+    },
+
+    // The device pixels nearest to a CSS length, at or after it (or, with
+    // down, at or before it), that the page lays out exactly; where none
+    // is near (a ratio such as 0.67 has few), the nearest at all.
+    devicePixelsFor: function(length, dpr, down) {
+      var nearest = down ? Math.floor(length * dpr + 1e-6) : Math.ceil(length * dpr - 1e-6);
+      for (var step = 0; step < 16; ++step) {
+        var pixels = nearest + (down ? -step : step);
+        if (this.laidOutExactly(pixels, dpr)) return pixels;
+      }
+      return nearest;
     },
 
     // Sizes the view for the window, beside or under the keys where they
@@ -54,14 +64,14 @@ mergeInto(LibraryManager.library, {
       var keysBeside = !keys.hidden && beside > under;
       var ratio = keysBeside ? beside : under;
       var view = zorvanta.view;
-      view.width = Math.max(1, Math.floor(zorvanta.width * ratio));
-      view.height = Math.max(1, Math.round(view.width * zorvanta.height / zorvanta.width));
+      view.width = Math.max(1, this.devicePixelsFor(zorvanta.width * ratio / dpr, dpr, true));
+      view.height = Math.max(1, this.devicePixelsFor(view.width * zorvanta.height / zorvanta.width / dpr, dpr, true));
       var cssWidth = view.width / dpr, cssHeight = view.height / dpr;
       view.style.width = cssWidth + 'px';
       view.style.height = cssHeight + 'px';
       var total = keysBeside ? cssWidth + keysWidth : cssWidth;
-      var left = this.onDevicePixels(m + Math.max(0, (width - total) / 2), dpr);
-      var top = this.onDevicePixels(m, dpr);
+      var left = this.devicePixelsFor(m + Math.max(0, (width - total) / 2), dpr) / dpr;
+      var top = this.devicePixelsFor(m, dpr) / dpr;
       view.style.left = left + 'px';
       view.style.top = top + 'px';
       var below = top + cssHeight + gap / 2;
@@ -76,51 +86,8 @@ mergeInto(LibraryManager.library, {
       said.style.left = left + 'px';
       said.style.top = below + 'px';
       said.style.width = Math.max(cssWidth, 200) + 'px';
-      this.changed([0, 0, zorvanta.width, zorvanta.height]);
-    },
-
-    // A box of the game's canvas changed: shown at the next frame, with
-    // what else changes before it.
-    changed: function(box) {
-      var c = zorvanta.changed;
-      zorvanta.changed = c ? [Math.min(c[0], box[0]), Math.min(c[1], box[1]), Math.max(c[2], box[2]),
-                              Math.max(c[3], box[3])] : box;
-      if (!zorvanta.frame) zorvanta.frame = requestAnimationFrame(function() { zorvantaLayout.show(); });
-    },
-
-    // The changed box onto the view, by the rule above, with a canvas
-    // pixel around it (smoothing reaches that far).
-    show: function() {
-      zorvanta.frame = 0;
-      var c = zorvanta.changed;
-      zorvanta.changed = null;
-      if (!c) return;
-      var view = zorvanta.view, context = view.getContext('2d', {alpha: false});
-      var ratio = view.width / zorvanta.width;
-      var x0 = Math.max(c[0] - 1, 0), y0 = Math.max(c[1] - 1, 0);
-      var x1 = Math.min(c[2] + 1, zorvanta.width), y1 = Math.min(c[3] + 1, zorvanta.height);
-      var source = zorvanta.canvas, scale = 1;
-      if (ratio > 1 && !Number.isInteger(ratio)) {
-        scale = Math.ceil(ratio);
-        var blocks = zorvanta.blocks || (zorvanta.blocks = document.createElement('canvas'));
-        if (blocks.width !== zorvanta.width * scale) {
-          blocks.width = zorvanta.width * scale;
-          blocks.height = zorvanta.height * scale;
-        }
-        var blocksContext = blocks.getContext('2d', {alpha: false});
-        blocksContext.imageSmoothingEnabled = false;
-        blocksContext.drawImage(source, x0, y0, x1 - x0, y1 - y0,
-                                x0 * scale, y0 * scale, (x1 - x0) * scale, (y1 - y0) * scale);
-        source = blocks;
-      }
-      // Whole device pixels of the view that the box covers.
-      var left = Math.floor(x0 * ratio), top = Math.floor(y0 * ratio);
-      var right = Math.min(Math.ceil(x1 * ratio), view.width), bottom = Math.min(Math.ceil(y1 * ratio), view.height);
-      var k = scale / ratio;
-      context.imageSmoothingEnabled = !Number.isInteger(ratio);
-      context.imageSmoothingQuality = 'high';
-      context.drawImage(source, left * k, top * k, (right - left) * k, (bottom - top) * k,
-                        left, top, right - left, bottom - top);
+      zorvanta.viewContext = view.getContext('2d', {alpha: false});
+      _zv_page_view_sized(view.width, view.height);
     },
 
     // Arranges again when the window's size or its device pixel ratio
@@ -128,9 +95,10 @@ mergeInto(LibraryManager.library, {
     follow: function() {
       var layout = this;
       window.addEventListener('resize', function() { layout.arrange(); });
+      // The query is kept: one that is not may be collected, listener and all.
       var watchRatio = function() {
-        var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-        query.addEventListener('change', function() { layout.arrange(); watchRatio(); }, {once: true});
+        zorvanta.ratioQuery = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        zorvanta.ratioQuery.addEventListener('change', function() { layout.arrange(); watchRatio(); }, {once: true});
       };
       watchRatio();
     },
@@ -204,13 +172,19 @@ mergeInto(LibraryManager.library, {
     zorvantaLayout.follow();
   },
 
-  zv_page_put__deps: ['$zorvanta', '$zorvantaLayout'],
+  zv_page_put__deps: ['$zorvanta'],
   zv_page_put: function(rgba, x, y, width, height) {
     // A view of the program's memory, made anew: the memory may have grown.
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, zorvanta.width * zorvanta.height * 4);
     zorvanta.context.putImageData(new ImageData(pixels, zorvanta.width, zorvanta.height),
                                   0, 0, x, y, width, height);
-    zorvantaLayout.changed([x, y, x + width, y + height]);
+  },
+
+  zv_page_put_view__deps: ['$zorvanta'],
+  zv_page_put_view: function(rgba, x, y, width, height) {
+    var view = zorvanta.view;
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, view.width * view.height * 4);
+    zorvanta.viewContext.putImageData(new ImageData(pixels, view.width, view.height), 0, 0, x, y, width, height);
   },
 
   zv_page_close__deps: ['$zorvanta'],

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "backend.h"
 #include "canvas.h"
@@ -19,6 +20,7 @@
 #include "keys.h"
 #include "page.h"
 #include "passes.h"
+#include "scaled.h"
 
 namespace {
 
@@ -31,8 +33,11 @@ long due_timer = 0;  // 0: none set
 // The value of the key press being handed over (KeyboardEvent.key).
 char key_value[64];
 
-// The canvas as the page's canvas takes it: red, green, blue and alpha.
+// The canvas as the page's canvases take it: red, green, blue and alpha,
+// the game's and the shown one's.
 std::uint32_t rgba[canvas::width * canvas::height];
+scaled::picture view;
+std::vector<std::uint32_t> view_rgba;
 
 void cancel_due_timer() {
     if (due_timer != 0) emscripten_clear_timeout(due_timer);
@@ -44,11 +49,26 @@ std::uint32_t rgba_of(std::uint32_t rgb) {
     return 0xFF000000u | (rgb & 0x0000FF00u) | ((rgb >> 16) & 0xFFu) | ((rgb & 0xFFu) << 16);
 }
 
+// The shown canvas's pixels of a box of the canvas, by the rule for scales.
+void put_view_box(const canvas::rect& box) {
+    if (view_rgba.empty()) return;
+    const canvas::rect d = view.device_box(box);
+    std::uint32_t* first = view_rgba.data() + static_cast<std::size_t>(d.y0) * view.width() + d.x0;
+    view.render(canvas::pixels(), d, first, view.width());
+    for (int y = d.y0; y < d.y1; ++y)
+        for (int x = d.x0; x < d.x1; ++x) {
+            std::uint32_t& p = view_rgba[static_cast<std::size_t>(y) * view.width() + x];
+            p = rgba_of(p);
+        }
+    zv_page_put_view(view_rgba.data(), d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+}
+
 void put_box(const canvas::rect& box) {
     const std::uint32_t* pixels = canvas::pixels();
     for (int y = box.y0; y < box.y1; ++y)
         for (int x = box.x0; x < box.x1; ++x) rgba[y * canvas::width + x] = rgba_of(pixels[y * canvas::width + x]);
     zv_page_put(rgba, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    put_view_box(box);
 }
 
 void run_due_passes();
@@ -79,6 +99,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zv_key_pressed(unsigned modifiers) {
         if (the_pass) run_due_passes();
     }
     return taken;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zv_page_view_sized(int width, int height) {
+    view = scaled::picture(width, height);
+    view_rgba.assign(static_cast<std::size_t>(width) * height, 0);
+    put_view_box({0, 0, canvas::width, canvas::height});
 }
 
 // A hidden page's timer may fire late: shown again, what is due runs now.

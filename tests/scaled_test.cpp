@@ -1,0 +1,123 @@
+// The canvas at another scale: exact blocks at whole scales, else each
+// device pixel the canvas's mean over its square.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "scaled.h"
+
+namespace {
+
+// A canvas of random colours, with runs of one colour as the game draws.
+std::vector<std::uint32_t> random_canvas(unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<std::uint32_t> pixels(canvas::width * canvas::height);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = i % 7 == 0 || i == 0 ? random() & 0xFFFFFF : pixels[i - 1];
+    return pixels;
+}
+
+std::vector<std::uint32_t> render(const scaled::picture& p, const std::vector<std::uint32_t>& pixels,
+                                  const canvas::rect& box) {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>((box.x1 - box.x0) * (box.y1 - box.y0)));
+    p.render(pixels.data(), box, out.data(), box.x1 - box.x0);
+    return out;
+}
+
+canvas::rect everything(const scaled::picture& p) { return {0, 0, p.width(), p.height()}; }
+
+TEST(Scaled, WholeScalesAreExactBlocks) {
+    const auto pixels = random_canvas(1);
+    for (int s : {1, 2, 3}) {
+        const scaled::picture p(800 * s, 600 * s);
+        ASSERT_TRUE(p.whole());
+        const auto shown = render(p, pixels, everything(p));
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x)
+                ASSERT_EQ(shown[y * p.width() + x], pixels[y / s * 800 + x / s]) << s << ": " << x << ", " << y;
+    }
+}
+
+// Against the mean worked out in floating point, pixel by pixel: over the
+// device pixel's square, each canvas pixel by the area it covers.
+TEST(Scaled, EachDevicePixelIsTheCanvasMeanOverItsSquare) {
+    const auto pixels = random_canvas(2);
+    for (auto [width, height] : {std::pair{1000, 750}, {1200, 900}, {1400, 1050}, {1122, 842}, {536, 402}}) {
+        const scaled::picture p(width, height);
+        EXPECT_FALSE(p.whole());
+        const auto shown = render(p, pixels, everything(p));
+        const double sx = 800.0 / width, sy = 600.0 / height;
+        for (int y = 0; y < height; y += 7)
+            for (int x = 0; x < width; x += 5) {
+                double mean[3] = {0, 0, 0};
+                for (int cy = static_cast<int>(y * sy); cy < std::min(600.0, (y + 1) * sy); ++cy)
+                    for (int cx = static_cast<int>(x * sx); cx < std::min(800.0, (x + 1) * sx); ++cx) {
+                        const double area = (std::min(cx + 1.0, (x + 1) * sx) - std::max<double>(cx, x * sx)) *
+                                            (std::min(cy + 1.0, (y + 1) * sy) - std::max<double>(cy, y * sy));
+                        for (int c = 0; c < 3; ++c) mean[c] += area * ((pixels[cy * 800 + cx] >> (16 - 8 * c)) & 0xFF);
+                    }
+                for (int c = 0; c < 3; ++c) {
+                    const double expected = mean[c] / (sx * sy);
+                    const int got = (shown[y * width + x] >> (16 - 8 * c)) & 0xFF;
+                    ASSERT_LE(std::abs(got - expected), 0.5 + 1e-6) << width << ": " << x << ", " << y << " channel " << c;
+                }
+            }
+    }
+}
+
+// What a backend copies after a change: any box rendered alone is that
+// part of the whole, and a change of the canvas reaches no device pixel
+// outside the device box of the canvas box it was in.
+TEST(Scaled, PartsRenderAsTheWholeAndChangesStayInTheirDeviceBox) {
+    std::mt19937 random(3);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto pixels = random_canvas(4);
+    for (auto [width, height] : {std::pair{1000, 750}, {1200, 900}, {1600, 1200}, {600, 450}}) {
+        const scaled::picture p(width, height);
+        const auto before = render(p, pixels, everything(p));
+        for (int trial = 0; trial < 20; ++trial) {
+            const int x0 = pick(0, 790), y0 = pick(0, 590);
+            const canvas::rect changed{x0, y0, pick(x0 + 1, 800), pick(y0 + 1, 600)};
+            for (int y = changed.y0; y < changed.y1; ++y)
+                for (int x = changed.x0; x < changed.x1; ++x) pixels[y * 800 + x] ^= 0x808080;
+            const auto after = render(p, pixels, everything(p));
+            const canvas::rect box = p.device_box(changed);
+            const auto part = render(p, pixels, box);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+                    if (inside)
+                        ASSERT_EQ(part[(y - box.y0) * (box.x1 - box.x0) + x - box.x0], after[y * width + x]);
+                    else
+                        ASSERT_EQ(after[y * width + x], before[y * width + x]) << "changed outside the box";
+                }
+            for (int y = changed.y0; y < changed.y1; ++y)
+                for (int x = changed.x0; x < changed.x1; ++x) pixels[y * 800 + x] ^= 0x808080;
+        }
+    }
+}
+
+// The desktop's dpi and screen, and the size the canvas is shown at.
+TEST(Scaled, DesktopSizeIsTheScaledCanvasThatFitsTheScreen) {
+    struct row {
+        int dpi, screen_width, screen_height;
+        scaled::size size;
+    };
+    const row rows[] = {
+        {96, 1920, 1080, {800, 600}},    {72, 1920, 1080, {800, 600}},    {120, 1920, 1080, {1000, 750}},
+        {144, 1920, 1080, {1200, 900}},  {168, 1920, 1080, {1400, 1050}}, {192, 1920, 1080, {800, 600}},
+        {192, 1600, 1200, {1600, 1200}}, {192, 1599, 1200, {800, 600}},   {144, 1200, 900, {1200, 900}},
+        {144, 1024, 768, {800, 600}},    {288, 2600, 1900, {2400, 1800}}, {336, 2600, 1900, {2400, 1800}},
+        {100, 1920, 1080, {833, 625}},
+    };
+    for (const row& r : rows) {
+        const scaled::size got = scaled::desktop_size(r.dpi, r.screen_width, r.screen_height);
+        EXPECT_EQ(got.width, r.size.width) << r.dpi << " on " << r.screen_width << " x " << r.screen_height;
+        EXPECT_EQ(got.height, r.size.height) << r.dpi << " on " << r.screen_width << " x " << r.screen_height;
+    }
+}
+
+}  // namespace
