@@ -55,7 +55,9 @@ def set_up_servers():
     minute on a busy machine), with the keymap the scenarios type with.
     Wine's desktop process stays on the display it first met, and a Wine server that a program under test started would
     hold that program's standard error open."""
-    server = XServer(size=(2048, 1536)).__enter__()  # room for the window at 200 %
+    # Room for the window at 200 %; above the display numbers the other
+    # scenarios' servers (and compositors' Xwayland) take meanwhile.
+    server = XServer(size=(2048, 1536), first_display=300).__enter__()
     wine.start_server(server, PREFIX)
     linux.place_letters(server)
     unpack()
@@ -69,10 +71,10 @@ def set_up_servers():
 
 
 def clean_up_servers():
+    """Stops them, by name and number: no connection to the X server needed."""
     with open(servers_file()) as f:
         servers = json.load(f)
-    with XServer(existing=servers["display"]) as server:
-        wine.stop_server(server, PREFIX)
+    wine.stop_server(XServer(existing=servers["display"]), PREFIX)
     os.kill(servers["pid"], signal.SIGTERM)
     os.remove(servers_file())
 

@@ -22,10 +22,14 @@ class XServer(Screen):
     than 24 bits, colours are read through the visual's masks and compared
     within a few steps of each channel."""
 
-    def __init__(self, depth=24, arguments=(), size=(1024, 768), existing=None):
+    def __init__(self, depth=24, arguments=(), size=(1024, 768), existing=None, first_display=0):
         """existing: the name of a server that runs already (":5"), which
-        this one connects to and leaves running."""
+        this one connects to and leaves running; first_display: the lowest
+        display number to take (a server that outlives many others keeps
+        clear of the low numbers they come and go on)."""
         self.existing = existing
+        self.name = existing
+        self.first_display = first_display
         self.depth = depth
         self.size = size
         self.arguments = list(arguments)
@@ -44,8 +48,8 @@ class XServer(Screen):
         self.process = subprocess.Popen(
             # -retro: a root window woven black and white, so that any part of
             # the game's window left unpainted shows.
-            ["Xvfb", "-displayfd", str(write_end), "-retro", "-screen", "0", "%dx%dx%d" % (*self.size, self.depth),
-             "-nolisten", "tcp", *self.arguments],
+            ["Xvfb", ":%d" % self.first_display, "-displayfd", str(write_end), "-retro", "-screen", "0",
+             "%dx%dx%d" % (*self.size, self.depth), "-nolisten", "tcp", *self.arguments],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
