@@ -44,11 +44,25 @@ class XServer(Screen):
         if self.existing:
             self.process = None
             return self.connect(self.existing)
+        if not self.first_display:
+            return self.connect(self.start_server([]))
+        # Given a display number, Xvfb takes that one or none.
+        for number in range(self.first_display, self.first_display + 100):
+            if not os.path.exists("/tmp/.X%d-lock" % number):
+                try:
+                    return self.connect(self.start_server([":%d" % number]))
+                except RuntimeError:
+                    continue
+        raise RuntimeError("no free display number from %d" % self.first_display)
+
+    def start_server(self, display):
+        """Starts Xvfb (on the display given, else the first free one);
+        returns the display's name."""
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             # -retro: a root window woven black and white, so that any part of
             # the game's window left unpainted shows.
-            ["Xvfb", ":%d" % self.first_display, "-displayfd", str(write_end), "-retro", "-screen", "0",
+            ["Xvfb", *display, "-displayfd", str(write_end), "-retro", "-screen", "0",
              "%dx%dx%d" % (*self.size, self.depth), "-nolisten", "tcp", *self.arguments],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -57,9 +71,10 @@ class XServer(Screen):
             while not number.endswith(b"\n"):
                 chunk = pipe.read(1)
                 if not chunk:
+                    self.process.wait()
                     raise RuntimeError("Xvfb did not start")
                 number += chunk
-        return self.connect(":" + number.decode().strip())
+        return ":" + number.decode().strip()
 
     def connect(self, name):
         self.name = name
