@@ -188,6 +188,12 @@ class WebKitFirstScreen(FirstScreen, WebKitScenario):
     test_twice_the_size_pixel_for_pixel_at_a_device_pixel_ratio_of_two = None
 
 
+class WebKitTypedKeys(scenarios.TypedKeys, WebKitScenario):
+    # WebKitGTK's WebDriver cannot always make a key for a letter its
+    # keyboard layout lacks (U+0176 fails alone, now and then among others).
+    test_latin_letters_are_no_program_keys = None
+
+
 class FirefoxEndings(Endings, FirefoxScenario):
     pass
 
