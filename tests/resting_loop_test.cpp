@@ -129,6 +129,11 @@ private:
     std::mt19937 random_;
 };
 
+// The clock's reading t milliseconds into a script, wrapping in 32 bits.
+std::int32_t reading(const script& s, std::int32_t t) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(s.clock_start) + static_cast<std::uint32_t>(t));
+}
+
 class RestingLoop : public GameProgram {
 protected:
     // The loop that never rests; until the end of the script, or of the
@@ -138,7 +143,7 @@ protected:
         showing shown;
         std::size_t next_key = 0;
         for (std::int32_t t = 0; t <= std::min(s.length, stop_at); ++t) {
-            headless::set_clock({s.clock_start + t});
+            headless::set_clock({reading(s, t)});
             const int typed = type_keys_at(s, t, next_key);
             const std::uint64_t changes = canvas::change_count();
             const int was_playing = g.start;
@@ -148,7 +153,7 @@ protected:
                 shown.exit = {t, e.status};
                 ++games_.exits;
             }
-            count_game(was_playing, s.clock_start + t);
+            count_game(was_playing, reading(s, t));
             if (typed > 0 || canvas::change_count() != changes || t == 0) shown.pictures[t] = picture_hash();
             if (shown.exit) break;
         }
@@ -161,7 +166,7 @@ protected:
         showing shown;
         std::size_t next_key = 0;
         for (std::int32_t t = 0; t <= std::min(s.length, stop_at);) {
-            headless::set_clock({s.clock_start + t});
+            headless::set_clock({reading(s, t)});
             const int typed = type_keys_at(s, t, next_key);
             const std::uint64_t changes = canvas::change_count();
             std::int64_t due_in = -1;

@@ -26,9 +26,14 @@ std::int64_t schedule::ms_until_due() const {
     return passed >= wait_ ? 0 : wait_ - passed;
 }
 
+void schedule::run(pass_function pass, void* state) {
+    run_one(pass, state);
+    if (at_once_) run_one(pass, state);
+}
+
 // The moment is found from a reading taken before the pass: never later
 // than the one the pass itself read.
-void schedule::run(pass_function pass, void* state) {
+void schedule::run_one(pass_function pass, void* state) {
     const std::uint64_t changes_before = canvas::change_count();
     const std::int32_t began = backend::clock_ms();
     const next_pass next = pass(state);

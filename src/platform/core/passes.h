@@ -7,7 +7,8 @@
 // - at once while a key waits;
 // - at once after a pass that changed a pixel, since the next one may draw
 //   over it (the clock's first second, drawn by the pass after the one that
-//   opened the game);
+//   opened the game): run() runs that next pass itself, so that no copy to
+//   the screen comes between the two, however slow the first;
 // - once the clock reaches the moment the last pass named (next_pass).
 // A pass that changes no pixel and takes no key leaves the game where the
 // next one would, until that moment: resting then skips nothing.
@@ -28,10 +29,13 @@ public:
     // only a key can make one due.
     std::int64_t ms_until_due() const;
 
-    // Runs one pass and notes what it leaves due.
+    // Runs a pass, and the next at once where it changed a pixel; notes
+    // what they leave due.
     void run(pass_function pass, void* state);
 
 private:
+    void run_one(pass_function pass, void* state);
+
     bool at_once_ = true;
     bool on_clock_ = false;
     std::int32_t began_ = 0;   // the clock reading the last pass began at
