@@ -64,16 +64,20 @@ class Screen:
         at = self.pixels(x0, y0, x1, y1)
         return sum(self.same(at(x, y), colour) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1))
 
-    def square_is(self, x, y, colour):
-        """The outline of the 10 x 10 square with its top-left corner at (x, y)."""
-        at = self.pixels(x, y, x + 10, y + 10)
+    def square_is(self, x, y, colour, at=None):
+        """The outline of the 10 x 10 square with its top-left corner at (x,
+        y), in the pixels at (read here if not given)."""
+        at = at or self.pixels(x, y, x + 10, y + 10)
         outline = [(x + i, y) for i in range(11)] + [(x + i, y + 10) for i in range(11)]
         outline += [(x, y + i) for i in range(1, 10)] + [(x + 10, y + i) for i in range(1, 10)]
         return all(self.same(at(px, py), colour) for px, py in outline)
 
     def cursor_at(self, item):
-        """The cyan square beside the item, and no other square in cyan."""
-        return all(self.square_is(*CURSOR[i], CYAN if i == item else BLACK) for i in CURSOR)
+        """The cyan square beside the item, and no other square in cyan: the
+        three squares read in one look, since a look can cost a screenshot."""
+        xs, ys = [x for x, _ in CURSOR.values()], [y for _, y in CURSOR.values()]
+        at = self.pixels(min(xs), min(ys), max(xs) + 10, max(ys) + 10)
+        return all(self.square_is(*CURSOR[i], CYAN if i == item else BLACK, at) for i in CURSOR)
 
     def picture(self):
         """The whole drawing area as an 800 x 600 RGB image."""

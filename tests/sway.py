@@ -144,8 +144,11 @@ class SwayScreen(Screen):
         return self.shown().resize((800, 600), Image.NEAREST)
 
     def pixels(self, x0, y0, x1, y1):
-        pixels = self.picture().load()
-        return lambda x, y: pixels[x, y]
+        """The area alone, one pixel of each block."""
+        x, y, _, _ = self.sway.view(self.matches)
+        width, height = x1 - x0 + 1, y1 - y0 + 1
+        pixels = self.sway.screen(x + x0, y + y0, width, height).resize((width, height), Image.NEAREST).load()
+        return lambda px, py: pixels[px - x0, py - y0]
 
     def image(self, x0, y0, x1, y1):
         return self.picture().crop((x0, y0, x1 + 1, y1 + 1)).tobytes()
@@ -171,8 +174,7 @@ class SwayScreen(Screen):
 
     def stop_typist(self):
         if self.typist:
-            self.typist.stdin.close()
-            self.typist.wait()
+            self.typist.communicate()  # closes its input, waits, closes its output
             self.typist = None
 
 
