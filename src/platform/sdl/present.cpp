@@ -42,8 +42,8 @@ int copy_scaled(SDL_Surface* target, canvas::copy what, const shown_picture& sho
         const int pitch = made_in->pitch / 4;
         auto* first = static_cast<std::uint32_t*>(made_in->pixels) + to.y * pitch + to.x;
         shown.picture.render(canvas::pixels(), {to.x, to.y, to.x + to.w, to.y + to.h}, first, pitch);
-        SDL_Rect from = to, destination = to;
-        if (!direct) SDL_BlitSurface(made_in, &from, target, &destination);
+        SDL_Rect destination = to;  // the blit clips it
+        if (!direct) SDL_BlitSurface(made_in, &to, target, &destination);
         ++count;
     });
     return count;
