@@ -165,9 +165,8 @@ def at_150_percent(binary, startup, key):
     """Start-up and key to screen on an X server whose desktop is at 150 %
     (Xft.dpi 144: a window of 1200 x 900, the canvas through the rule for
     scales), beside the same at 100 %."""
-    from acceptance_test import state_desktop_scale  # noqa: E402
     with XServer(size=(2048, 1536)) as server:
-        state_desktop_scale(server, b"144")
+        server.state_desktop_scale(b"144")
         scaled_startup = start_up(server, binary, 1.5)
         process = start(server, binary)
         poll(lambda: cyan_square(server, 1, 1.5))
@@ -346,8 +345,9 @@ def on_wayland(binary):
         env = dict(sway.env, WAYLAND_DEBUG="client")
         log = os.path.join(sway.folder, "messages")
         startups = []
-        for run in range(5):
-            if run > 0:
+        process = None  # the last one stays for the keys
+        for _ in range(5):
+            if process:
                 stop(process)
             with open(log, "w") as messages:
                 os.chmod(log, 0o666)

@@ -150,12 +150,11 @@ def scale_pictures(binary, zip_file, page_path):
     stretched the window of a program unaware of the scale, smoothed (made
     here as it does, from the plain picture); the page showed each pixel as
     a block of 1 or 2 device pixels."""
-    from acceptance_test import state_desktop_scale
     from screen import scaled_picture
     from x11 import first_screen_of
     plain = first_screen_of(binary)
     with XServer(size=(2048, 1536)) as server:
-        state_desktop_scale(server, b"144")
+        server.state_desktop_scale(b"144")
         game = Game(server, binary, shown=lambda: True)
         try:
             wait_until(lambda: server.shown((1200, 900)).tobytes() == scaled_picture(plain, (1200, 900)).tobytes(),

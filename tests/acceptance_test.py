@@ -19,7 +19,7 @@ import unittest
 from unittest import mock
 
 from PIL import Image
-from Xlib import X, Xatom, display, error
+from Xlib import X, display, error
 
 import scenarios
 from game_model import RED, YELLOW, wait_until
@@ -145,14 +145,6 @@ class UnderI3(scenarios.DesktopRound, Scenario):
 scenarios.bind(globals(), Scenario)
 
 
-def state_desktop_scale(server, dpi):
-    """Writes Xft.dpi into the X server's resource database, as GNOME's and
-    KDE's settings do on a scaled desktop."""
-    d = server.display
-    d.screen().root.change_property(d.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8, b"Xft.dpi:\t%s\n" % dpi)
-    d.sync()
-
-
 class StatedScale(unittest.TestCase):
     """On X11 the window is the canvas's size times the scale that Xft.dpi
     states, where that still fits the screen, else the largest whole scale
@@ -168,7 +160,7 @@ class StatedScale(unittest.TestCase):
         first_screen = first_screen_of(BINARY)
         for size, dpi, shown_size in cases:
             with self.subTest(size=size, dpi=dpi), XServer(size=size) as server:
-                state_desktop_scale(server, dpi)
+                server.state_desktop_scale(dpi)
                 expected = scaled_picture(first_screen, shown_size).tobytes()
                 game = Game(server, BINARY, shown=lambda: server.shown(shown_size).tobytes() == expected)
                 try:
@@ -185,7 +177,7 @@ class StatedScaleRound(scenarios.DesktopRound, Scenario):
     def open_server(self):
         server = XServer(size=(2048, 1536)).__enter__()
         self.addCleanup(server.__exit__)
-        state_desktop_scale(server, b"192")
+        server.state_desktop_scale(b"192")
         server.scale = 2
         return server
 

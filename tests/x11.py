@@ -9,7 +9,7 @@ import subprocess
 import time
 
 from PIL import Image
-from Xlib import X, XK, display, error, protocol
+from Xlib import X, XK, Xatom, display, error, protocol
 from Xlib.ext import xtest
 
 from game_model import glibc_rand, wait_until
@@ -209,8 +209,12 @@ class XServer(Screen):
                 on_the_way()
         self.display.sync()
 
-    def type_text(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "1", text], env=self.environment(), check=True)
+    def state_desktop_scale(self, dpi):
+        """Writes Xft.dpi (bytes) into the server's resource database, as
+        GNOME's and KDE's settings do on a scaled desktop."""
+        d = self.display
+        d.screen().root.change_property(d.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8, b"Xft.dpi:\t%s\n" % dpi)
+        d.sync()
 
     def bind_letters(self, keycodes, letters, bind=True):
         """Puts letters on keys, lower case on the key and upper case with
