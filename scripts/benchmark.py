@@ -35,6 +35,7 @@ import time
 import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(ROOT, "tests"))
 
 from Xlib import X, XK  # noqa: E402

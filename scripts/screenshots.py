@@ -29,6 +29,7 @@ import time
 import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(ROOT, "tests"))
 
 from PIL import Image  # noqa: E402
@@ -71,7 +72,7 @@ def wine_picture(zip_file):
             with zipfile.ZipFile(zip_file) as z:
                 z.extractall(folder)
             unpacked = os.path.dirname(glob.glob(os.path.join(folder, "*", "zorvanta.exe"))[0])
-            game = wine.WineGame(server, prefix, os.path.join(unpacked, "zorvanta.exe"))
+            game = wine.WineGame(server, prefix, os.path.join(unpacked, "zorvanta.exe"), plays=True)
             try:
                 game.open_game()
                 for _ in range(3):
@@ -208,7 +209,7 @@ def main():
     binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "zorvanta")
     os.makedirs(os.path.join(ROOT, "docs"), exist_ok=True)
     with XServer() as server:
-        game = Game(server, binary)
+        game = Game(server, binary, plays=True)
         try:
             save(server, "first-screen")
             server.keys("b")

@@ -16,8 +16,10 @@ QUIET = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subproc
 
 def environment(server, prefix):
     """Wine on the server, in the prefix, without the .NET and browser
-    add-ons it would offer to install, and without its debug output."""
-    return dict(server.environment(), WINEPREFIX=prefix, WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all")
+    add-ons it would offer to install, and without its debug output; its
+    server's folder (under TMPDIR) in the prefix too."""
+    return dict(server.environment(), WINEPREFIX=prefix, WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all",
+                TMPDIR=os.path.join(prefix, "tmp"))
 
 
 def start_server(server, prefix):
@@ -25,7 +27,7 @@ def start_server(server, prefix):
     stop_server (one that a program under test started would hold that
     program's standard error open), and the prefix made where it is new."""
     env = environment(server, prefix)
-    os.makedirs(prefix, exist_ok=True)  # Wine's server starts only in an existing folder
+    os.makedirs(env["TMPDIR"], exist_ok=True)  # Wine's server starts only in an existing folder
     subprocess.run([WINESERVER, "-k"], env=env, **QUIET)
     subprocess.run([WINESERVER, "-p"], env=env, check=True, **QUIET)
     if not os.path.exists(os.path.join(prefix, "system.reg")):
@@ -33,7 +35,11 @@ def start_server(server, prefix):
 
 
 def stop_server(server, prefix):
-    subprocess.run([WINESERVER, "-k"], env=environment(server, prefix), **QUIET)
+    """Stops Wine's server for the prefix, and all its programs, and waits
+    until it has ended."""
+    env = environment(server, prefix)
+    subprocess.run([WINESERVER, "-k"], env=env, timeout=60, **QUIET)
+    subprocess.run([WINESERVER, "-w"], env=env, timeout=60, **QUIET)
 
 
 class WineGame(Game):
@@ -41,6 +47,6 @@ class WineGame(Game):
     C runtime's rand. The first program in a new prefix waits while Wine
     sets up its fonts and desktop: up to half a minute on a busy machine."""
 
-    def __init__(self, server, prefix, program, shown=None):
+    def __init__(self, server, prefix, program, shown=None, plays=False):
         super().__init__(server, [WINE, program], extra_env=environment(server, prefix), generator=windows_rand,
-                         start_within=30, shown=shown)
+                         start_within=30, shown=shown, plays=plays)

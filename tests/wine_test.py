@@ -29,9 +29,10 @@ from Xlib import X
 # The X11 driver's binding, by its module's name only: unittest would run
 # every test class it finds here.
 import acceptance_test as linux
+import processes
 import scenarios
 import wine
-from game_model import wait_until
+from game_model import SLOWDOWN, wait_until
 from papers import ZipPapers
 from screen import scaled_picture
 from x11 import XServer, first_screen_of
@@ -48,34 +49,72 @@ def servers_file():
     return os.path.join(PREFIX, "zorvanta-test-servers.json")
 
 
+def dpi_file():
+    """Where a test that set another DPI than 96 in the prefix notes it
+    until it has set it back: whatever ends it meanwhile, the next
+    scenario sets it back."""
+    return os.path.join(PREFIX, processes.PREFIX_CHANGES)
+
+
+def set_dpi(server, dpi):
+    """LogPixels in the prefix, as Windows' display settings set it."""
+    if dpi != 96:
+        with open(dpi_file(), "w") as f:
+            f.write("LogPixels %d" % dpi)
+    subprocess.run([wine.WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                    "/d", str(dpi), "/f"], env=wine.environment(server, PREFIX), check=True, timeout=60 * SLOWDOWN,
+                   **wine.QUIET)
+    if dpi == 96 and os.path.exists(dpi_file()):
+        os.remove(dpi_file())
+
+
 def set_up_servers():
     """One X server and Wine's server for the prefix, left running for all
-    the scenarios and warm: the prefix made, and a first start of the
-    program taken, which sets up Wine's fonts and desktop (up to half a
-    minute on a busy machine), with the keymap the scenarios type with.
-    Wine's desktop process stays on the display it first met, and a Wine server that a program under test started would
-    hold that program's standard error open."""
+    the scenarios and warm: the prefix made at 96 dots an inch, and a first
+    start of the program taken, which sets up Wine's fonts and desktop (up
+    to half a minute on a busy machine), with the keymap the scenarios type
+    with. Wine's desktop process stays on the display it first met, and a
+    Wine server that a program under test started would hold that
+    program's standard error open. A set-up that fails stops what it
+    started."""
+    os.makedirs(PREFIX, exist_ok=True)
     # Room for the window at 200 %; above the display numbers the other
     # scenarios' servers (and compositors' Xwayland) take meanwhile.
     server = XServer(size=(2048, 1536), first_display=300).__enter__()
-    wine.start_server(server, PREFIX)
-    linux.place_letters(server)
-    unpack()
-    try:
-        wine.WineGame(server, PREFIX, unpacked("zorvanta.exe")).stop()
-    finally:
-        shutil.rmtree(FOLDER, ignore_errors=True)
     with open(servers_file(), "w") as f:
         json.dump({"display": server.name, "pid": server.process.pid}, f)
+    try:
+        wine.start_server(server, PREFIX)
+        set_dpi(server, 96)
+        linux.place_letters(server)
+        unpack()
+        try:
+            wine.WineGame(server, PREFIX, unpacked("zorvanta.exe")).stop()
+        finally:
+            shutil.rmtree(FOLDER, ignore_errors=True)
+    except BaseException:
+        clean_up_servers()
+        raise
     server.display.close()
 
 
 def clean_up_servers():
-    """Stops them, by name and number: no connection to the X server needed."""
+    """Stops them, by name and number (no connection to the X server
+    needed), wherever the set-up got to."""
+    if not os.path.exists(servers_file()):
+        return
     with open(servers_file()) as f:
         servers = json.load(f)
     wine.stop_server(XServer(existing=servers["display"]), PREFIX)
-    os.kill(servers["pid"], signal.SIGTERM)
+    def x_server_running():
+        try:
+            with open("/proc/%d/cmdline" % servers["pid"], "rb") as f:
+                return f.read().startswith(b"Xvfb\0" + servers["display"].encode() + b"\0")
+        except OSError:  # gone
+            return False
+    if x_server_running():
+        os.kill(servers["pid"], signal.SIGTERM)
+        wait_until(lambda: not x_server_running(), what="the X server to end")
     os.remove(servers_file())
 
 
@@ -87,10 +126,13 @@ def unpack():
 
 
 def setUpModule():
-    """The servers that the set-up left running."""
+    """The servers that the set-up left running, the prefix at 96 dots an
+    inch again where a test that changed it was ended first."""
     global SERVER
     with open(servers_file()) as f:
         SERVER = XServer(existing=json.load(f)["display"]).__enter__()
+    if os.path.exists(dpi_file()):
+        set_dpi(SERVER, 96)
     unpack()
 
 
@@ -144,7 +186,7 @@ class WineScenario(linux.Scenario):
         return SERVER
 
     def start_game(self):
-        return wine.WineGame(SERVER, PREFIX, unpacked("zorvanta.exe"))
+        return wine.WineGame(SERVER, PREFIX, unpacked("zorvanta.exe"), plays=self.plays)
 
     def place_letters(self):
         """The set-up put them on their keys, before Wine's desktop started."""
@@ -179,18 +221,13 @@ class WineScales(unittest.TestCase):
     one was; not stretched by Windows, as a program that does not say it
     is aware of the scale would be."""
 
-    def set_dpi(self, dpi):
-        env = wine.environment(SERVER, PREFIX)
-        subprocess.run([wine.WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
-                        "/d", str(dpi), "/f"], env=env, check=True, **wine.QUIET)
-
     def test_window_and_picture_by_the_monitors_scale(self):
         first_screen = first_screen_of(LINUX_BINARY)
-        self.addCleanup(self.set_dpi, 96)
+        self.addCleanup(set_dpi, SERVER, 96)
         places = set()
         for dpi, size in ((96, (800, 600)), (120, (1000, 750)), (144, (1200, 900)), (192, (1600, 1200))):
             with self.subTest(dpi=dpi):
-                self.set_dpi(dpi)
+                set_dpi(SERVER, dpi)
                 expected = scaled_picture(first_screen, size).tobytes()
                 game = wine.WineGame(SERVER, PREFIX, unpacked("zorvanta.exe"),
                                      shown=lambda: SERVER.shown(size).tobytes() == expected)
@@ -278,8 +315,8 @@ class WinePackage(ZipPapers, unittest.TestCase):
         Enter; returns the lines on standard error, after status 1."""
         server = SERVER
         with tempfile.TemporaryFile() as errors:
-            process = subprocess.Popen([wine.WINE, program], env=wine.environment(server, PREFIX),
-                                       stdout=subprocess.DEVNULL, stderr=errors)
+            process = processes.start([wine.WINE, program], env=wine.environment(server, PREFIX),
+                                      stdout=subprocess.DEVNULL, stderr=errors)
             try:
                 wait_until(lambda: server.find_window("zorvanta", shown=True) is not None, timeout=30,
                            what="the message box")
@@ -287,11 +324,9 @@ class WinePackage(ZipPapers, unittest.TestCase):
                 server.display.sync()
                 self.assertIsNone(process.poll(), "ended before the message box was closed")
                 server.keys("Return")
-                self.assertEqual(process.wait(timeout=5), 1)
+                self.assertEqual(process.wait(timeout=5 * SLOWDOWN), 1)
             finally:
-                if process.poll() is None:
-                    process.kill()
-                    process.wait()
+                processes.stop(process, signal.SIGKILL)
             errors.seek(0)
             return errors.read().decode(errors="replace").splitlines()
 
