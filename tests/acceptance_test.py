@@ -21,6 +21,7 @@ from unittest import mock
 from PIL import Image
 from Xlib import X, display, error
 
+import processes
 import scenarios
 from game_model import RED, YELLOW, wait_until
 from nested import Nested, NestedGame
@@ -44,6 +45,7 @@ class Scenario(unittest.TestCase):
     # A window manager to run on the server first, or none.
     window_manager = None
     storm_size = 20000
+    plays = True
 
     def setUp(self):
         self.server = self.open_server()
@@ -61,12 +63,10 @@ class Scenario(unittest.TestCase):
         return server
 
     def start_game(self):
-        return Game(self.server, BINARY)
+        return Game(self.server, BINARY, plays=self.plays)
 
     def start_window_manager(self):
-        manager = self.server.start_window_manager(self.window_manager())
-        self.addCleanup(manager.wait)
-        self.addCleanup(manager.terminate)
+        self.addCleanup(processes.stop, self.server.start_window_manager(self.window_manager()))
 
     def prepare_keyboard(self):
         """Changes the server's keymap before the program starts."""
@@ -329,6 +329,8 @@ class Resizing(Scenario):
     the picture stays at the top left, black around it, and is whole again
     right after every change."""
 
+    plays = False
+
     def screen(self, width, height):
         return Image.frombytes("RGB", (width, height), self.s.image(0, 0, width - 1, height - 1), "raw", "BGRX")
 
@@ -350,6 +352,8 @@ class Resizing(Scenario):
 class LostDisplay(Scenario):
     """The display goes away under the game: one line on standard error and
     status 1, at once."""
+
+    plays = False
 
     def assert_ends_with_one_line(self):
         status, lines = self.game.ending(timeout=CLOSE_WITHIN)
@@ -499,7 +503,7 @@ class StartFailures(unittest.TestCase):
         with XServer(arguments=["-maxclients", "64"]) as server:
             clients = []
             try:
-                while True:
+                for _ in range(100):
                     clients.append(display.Display(server.environment()["DISPLAY"]))
             except (error.DisplayConnectionError, ConnectionResetError):
                 pass
@@ -523,11 +527,10 @@ class StartFailures(unittest.TestCase):
         beside an X server, the game takes X11."""
         with tempfile.TemporaryDirectory() as folder:
             os.chmod(folder, 0o700)
-            weston = subprocess.Popen(["weston", "--backend=headless-backend.so", "--socket=wayland-seatless",
-                                       "--idle-time=0"], env=dict(os.environ, XDG_RUNTIME_DIR=folder),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.addCleanup(weston.wait)
-            self.addCleanup(weston.terminate)
+            weston = processes.start(["weston", "--backend=headless-backend.so", "--socket=wayland-seatless",
+                                      "--idle-time=0"], env=dict(os.environ, XDG_RUNTIME_DIR=folder),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.addCleanup(processes.stop, weston)
             wait_until(lambda: os.path.exists(os.path.join(folder, "wayland-seatless")), what="weston's socket")
             wayland = {"XDG_RUNTIME_DIR": folder, "WAYLAND_DISPLAY": "wayland-seatless"}
             env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}

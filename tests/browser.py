@@ -21,7 +21,9 @@ import time
 
 from PIL import Image
 
+import processes
 from game_model import Board, musl_rand, wait_until
+from program import STARTS
 from screen import Screen
 from x11 import XServer
 
@@ -46,8 +48,8 @@ class Browser:
         if engine == "webkit":
             self.server = XServer(size=(1280, 1024)).__enter__()
             env = dict(self.server.environment(), NODE_PATH=env["NODE_PATH"])
-        self.process = subprocess.Popen(["node", BRIDGE, engine], env=env, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
+        self.process = processes.start(["node", BRIDGE, engine], env=env, stdin=subprocess.PIPE,
+                                       stdout=subprocess.PIPE, text=True)
 
     def command(self, op, **fields):
         self.process.stdin.write(json.dumps(dict(fields, op=op)) + "\n")
@@ -61,13 +63,17 @@ class Browser:
         return answer
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.stdin.write(json.dumps({"op": "quit"}) + "\n")
-            self.process.stdin.close()
-            self.process.wait(timeout=30)
-        self.process.stdout.close()
-        if self.server:
-            self.server.__exit__()
+        """Quits the browser, and stops whatever of it is left after 30 s."""
+        try:
+            if self.process.poll() is None:
+                self.process.stdin.write(json.dumps({"op": "quit"}) + "\n")
+                self.process.stdin.close()
+                self.process.wait(timeout=30)
+        finally:
+            processes.stop(self.process)
+            self.process.stdout.close()
+            if self.server:
+                self.server.__exit__()
 
 
 class Page(Screen):
@@ -202,7 +208,7 @@ class WebGame(Board):
     def __init__(self, page, seed):
         self.screen = page
         self.know_stimuli(seed, musl_rand)
-        wait_until(lambda: page.cursor_at(1), what="the first screen")
+        page.wait_for(lambda: page.cursor_at(1), what="the first screen")
 
     def exit_status(self, timeout=5.0):
         page = self.screen
@@ -222,8 +228,8 @@ def open_game(browser, url, seed, **view):
     screen and every stimulus known: its wall clock fixed at the start of
     the second seed where the engine can, else the second it seeded its
     generator in learnt as a desktop's is (a page that may have seeded in
-    either of two seconds is opened again)."""
-    while True:
+    either of two seconds is opened again, a few times at most)."""
+    for _ in range(STARTS):
         before = int(time.time())
         page = Page(browser, url, now=seed * 1000, **view)
         if page.fixed:
@@ -231,6 +237,7 @@ def open_game(browser, url, seed, **view):
         game = WebGame(page, before)
         if int(time.time()) == before:
             return game
+    raise AssertionError("the second the page seeded in was not known after %d openings" % STARTS)
 
 
 def driver_folder():

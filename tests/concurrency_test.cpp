@@ -50,16 +50,20 @@ TEST(Concurrency, PresentingTheChangedRectanglesKeepsAFrameEqualToTheCanvas) {
 TEST(Concurrency, KeysPushedFromOtherThreadsArriveAllInOrder) {
     initwindow(800, 600, "test", 0, 0, false, true);
     constexpr int per_typist = 100000;
-    auto type = [](int first) {
+    std::atomic<int> typing{2};
+    auto type = [&typing](int first) {
         for (int i = 0; i < per_typist; ++i) {
             const int entry = first + i % 128;
             keys::push(&entry, 1);
         }
+        --typing;
     };
     std::thread low(type, 0), high(type, 128);
     int read[2] = {0, 0};
     bool in_order = true;
-    while (read[0] + read[1] < 2 * per_typist) {
+    // Until both have typed everything and the queue is empty: a lost
+    // entry shows in the counts below rather than as a wait without end.
+    while (typing > 0 || kbhit()) {
         if (!kbhit()) continue;
         const int entry = getch();
         const int typist = entry / 128;

@@ -3,6 +3,7 @@ it draws what, the C runtimes' random generators and the stimuli they
 give, and the right answer to each.
 """
 import ctypes
+import os
 import time
 
 BLACK = (0, 0, 0)
@@ -16,6 +17,10 @@ WHITE = (255, 255, 255)
 CURSOR = {1: (310, 190), 2: (240, 290), 3: (310, 390)}
 # Where a stimulus shows in each box (inside the erasers).
 STIMULUS_AREA = {1: (300, 215, 392, 262), 2: (300, 365, 392, 412)}
+# Both boxes' stimulus areas at once.
+STIMULI_AREA = (300, 215, 392, 412)
+# Where the clock's seconds stand, right of "Timp: ".
+CLOCK_SECONDS = (185, 175, 245, 210)
 # The board's upper edge, and the area from it through the clock ("Timp: "
 # centred at (100, 200), the seconds at (200, 200)) to the first stimulus.
 BOARD_TOP = (250, 450, 150)
@@ -26,13 +31,33 @@ PAGE_LINES = (50, 125, 150, 175, 225, 250, 300, 325, 350, 375, 425, 450, 500)
 SCORE_AREA = (154, 20, 240, 60)
 
 
-def wait_until(condition, timeout=10.0, what="condition"):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return
-        time.sleep(0.005)
-    raise AssertionError("timed out waiting for " + what)
+# How many times slower than a plain build the program under test runs (a
+# sanitizer build's, Wine's): every bound the tests wait by is that many
+# times longer.
+SLOWDOWN = float(os.environ.get("ZORVANTA_SLOWDOWN", "1"))
+# A game's length on its own clock, in seconds.
+GAME_SECONDS = 31
+
+
+def wait_until(condition, timeout=10.0, what="condition", found=None, after=0.0, every=None):
+    """Looks until condition() is true, for at most timeout seconds times
+    the slowdown, after the seconds after (a game's own time, which no
+    build slows); returns its value. It looks every so many seconds: by
+    default every 5 ms for the first half second, then every 20 ms, so
+    that a long wait leaves the processor to the program. Giving up, it
+    says what it waited for and what it found: found(), else the
+    condition's last value."""
+    began = time.monotonic()
+    bound = after + timeout * SLOWDOWN
+    while True:
+        value = condition()
+        if value:
+            return value
+        waited = time.monotonic() - began
+        if waited >= bound:
+            break
+        time.sleep(every or (0.005 if waited < 0.5 else 0.02))
+    raise AssertionError("waited %.1f s for %s, and found %s" % (bound, what, found() if found else repr(value)))
 
 
 _libc = ctypes.CDLL("libc.so.6")
@@ -120,12 +145,20 @@ class Board:
 
     def trials(self, *keys, count=1):
         """Presses keys that each make count trials (one for most keys) and
-        waits until the last stimulus is in its box."""
-        self.screen.keys(*keys)
+        waits until the program has taken them: the last stimulus in its
+        box and the boxes changed since before the keys (or, where that
+        stimulus is the one they showed, the game's clock at its next
+        second)."""
+        screen, shown = self.screen, self.current
+        before = screen.image(*STIMULI_AREA)
+        screen.keys(*keys)
         self.advance(len(keys) * count)
         box = self.current[0]
-        wait_until(lambda: self.screen.stimulus_shown_in(box), what="the stimulus in box %d" % box)
-        time.sleep(0.05)  # the same box may already have shown the stimulus before
+        if self.current == shown:
+            screen.wait_for_next_second()
+        else:
+            screen.wait_for(lambda: screen.stimulus_shown_in(box) and screen.image(*STIMULI_AREA) != before,
+                            what="the stimulus %d%s in box %d" % (self.current[1], self.current[2], box))
 
     def lost(self):
         return self.screen.lost()

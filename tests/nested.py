@@ -15,6 +15,7 @@ import time
 
 from Xlib import X
 
+import processes
 from game_model import CURSOR, CYAN, RED, YELLOW, wait_until
 from program import Program
 from screen import Screen
@@ -22,8 +23,8 @@ from x11 import XServer
 
 # KWin's binary carries a file capability, which a process in this sandbox
 # may not execute; a copy without it runs (under the same name: KWin
-# finds its own platform plugin by it).
-KWIN_COPY = os.path.join(tempfile.gettempdir(), "zorvanta-kwin", "kwin_wayland")
+# finds its own platform plugin by it), kept for the tests that follow.
+KWIN_COPY = os.path.join(os.path.expanduser("~"), ".cache", "zorvanta-tests", "kwin_wayland")
 
 
 def compositor_command(kind, folder, scale):
@@ -53,9 +54,8 @@ class Nested:
                    # mutter's nested output: its size and scale.
                    MUTTER_DEBUG_DUMMY_MODE_SPECS="%dx%d" % (1024 * self.scale, 768 * self.scale),
                    MUTTER_DEBUG_DUMMY_MONITOR_SCALES=str(self.scale))
-        self.process = subprocess.Popen(compositor_command(self.kind, self.folder, self.scale), env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                        start_new_session=True)
+        self.process = processes.start(compositor_command(self.kind, self.folder, self.scale), env=env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(lambda: os.path.exists(os.path.join(self.folder, "wayland-nested")), timeout=20,
                    what="the compositor's socket")
         self.window = None
@@ -69,9 +69,7 @@ class Nested:
 
     def stop(self, signal=15):
         """Ends the compositor, and all it started (dbus, Xwayland)."""
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, signal)
-        self.process.wait()
+        processes.stop(self.process, signal)
 
     def find_window(self):
         """Finds the compositor's window once it shows; true then."""
@@ -157,13 +155,19 @@ class NestedScreen(Screen):
         return sum(at(x, y) == colour for y in range(y0, y1 + 1) for x in range(x0, x1 + 1))
 
     def settle(self):
-        """Waits until the drawing area stays where it is: a compositor may
-        show a new window growing into its place (mutter does)."""
-        while True:
-            seen = self.origin
-            time.sleep(0.3)
-            if self.locate() and self.origin == seen:
-                return
+        """Waits until the drawing area stays where it is, two looks 0.3 s
+        apart: a compositor may show a new window growing into its place
+        (mutter does)."""
+        looks = [(time.monotonic(), self.origin)]
+
+        def settled():
+            if not self.locate():
+                return False
+            if self.origin != looks[-1][1]:
+                looks.append((time.monotonic(), self.origin))
+            return time.monotonic() - looks[-1][0] >= 0.3
+        wait_until(settled, what="the drawing area to stay in its place", every=0.1,
+                   found=lambda: "its places %s" % [origin for _, origin in looks])
 
     def title_bar_shown(self):
         """Whether the window has a title bar above the drawing area: a
@@ -219,6 +223,6 @@ class NestedGame(Program):
         window alike each time): a look at the whole screen is too slow at
         a scale of 2 to see the first screen in the second it was seeded."""
         screen = self.screen
-        wait_until(lambda: screen.cursor_at(1) if screen.origin is not None else screen.locate(),
-                   timeout=timeout, what="the first screen")
-        return time.time()
+        screen.wait_for(lambda: screen.cursor_at(1) if screen.origin is not None else screen.locate(),
+                        timeout=timeout, what="the first screen")
+        return self.launched, time.time()

@@ -1,6 +1,8 @@
 """The scenarios a player meets, written once for every platform.
 
-A suite binds them to a driver (acceptance_test.py: X11, sway, GNOME's and
+A scenario that plays no game says so (plays), and its program is not
+started again until the second its game seeded in is known. A suite binds
+them to a driver (acceptance_test.py: X11, sway, GNOME's and
 KDE's compositors; wine_test.py: Wine; web_test.py: a browser's page)
 through a Scenario base of its own, a unittest.TestCase that gives:
 - self.s, the Screen of the drawing area, which takes keys by xdotool's
@@ -15,16 +17,14 @@ A suite makes its test classes with bind(), and lists them with
 test_classes() for CTest. A scenario a platform cannot play is set to None
 in its binding, with the reason.
 """
-import os
-import time
 import unittest
 
-from game_model import (BLACK, CURSOR, CYAN, GREEN, PAGE_LINES, RED, SCORE_AREA, WHITE, YELLOW, right_answer,
-                        wait_until, wrong_answer)
+from game_model import (BLACK, CURSOR, CYAN, GAME_SECONDS, GREEN, PAGE_LINES, RED, SCORE_AREA, WHITE, YELLOW,
+                        right_answer, wrong_answer)
 
-# How long a closed window may take to end the program: one second, times
-# the slowdown of a sanitizer build, which the test command passes in.
-CLOSE_WITHIN = 1.0 * float(os.environ.get("ZORVANTA_SLOWDOWN", "1"))
+# How long a closed window may take to end the program: one second (times
+# the slowdown of a sanitizer build, which the test command passes in).
+CLOSE_WITHIN = 1.0
 
 
 class ScoreZeroChecks:
@@ -32,7 +32,9 @@ class ScoreZeroChecks:
     a wrong answer would end it at once."""
 
     def assert_still_playing(self):
-        time.sleep(0.1)
+        """Every key sent so far was taken (the game's clock has shown its
+        next second since), and the game goes on."""
+        self.s.wait_for_next_second()
         self.assertFalse(self.game.lost())
         self.assertEqual(self.s.count(WHITE, 250, 150, 450, 150), 201)
 
@@ -41,9 +43,14 @@ class ScoreZeroChecks:
         self.game.trials(wrong_answer(self.game.current))
         self.assert_still_playing()
 
-    def skip_to(self, condition):
-        while not condition():
+    def skip_to(self, condition, within=500):
+        """Trials of a key that is no answer until condition() holds (the
+        stimuli are known: it holds within a few)."""
+        for _ in range(within):
+            if condition():
+                return
             self.game.trials("x")
+        self.fail("no stimulus within %d trials met the condition" % within)
 
 
 class Checks:
@@ -59,12 +66,14 @@ class Checks:
         scores = [s.image(*SCORE_AREA)]
         for _ in range(answers):
             game.trials(right_answer(game.current))
-            wait_until(lambda: s.image(*SCORE_AREA) != scores[-1], what="the new score")
+            s.wait_for(lambda: s.image(*SCORE_AREA) != scores[-1], what="the new score")
             scores.append(s.image(*SCORE_AREA))
         self.assertEqual(len(set(scores)), answers + 1)
 
 
 class FirstScreen(Checks):
+    plays = False
+
     def test_title_items_hints_and_cursor(self):
         s = self.s
         self.assertTrue(s.cursor_at(1))
@@ -82,40 +91,44 @@ class FirstScreen(Checks):
 
 
 class MenuKeys(Checks):
+    plays = False
+
     def test_w_and_s_move_and_clamp_the_cursor(self):
         s = self.s
         for key, item in (("w", 1), ("s", 2), ("s", 3), ("s", 3), ("w", 2), ("w", 1), ("w", 1)):
             s.keys(key)
-            wait_until(lambda: s.cursor_at(item), what="the cursor at item %d after %s" % (item, key))
+            s.wait_for(lambda: s.cursor_at(item), what="the cursor at item %d after %s" % (item, key))
 
     def test_b_removes_the_title_and_centres_the_hints(self):
         s = self.s
         s.keys("s", "b")
-        wait_until(lambda: s.count(RED, 0, 0, 799, 599) == 0, what="the title to go")
-        wait_until(lambda: s.cursor_at(2), what="the cursor kept")
+        s.wait_for(lambda: s.count(RED, 0, 0, 799, 599) == 0, what="the title to go")
+        s.wait_for(lambda: s.cursor_at(2), what="the cursor kept")
         self.assert_menu_items()
         self.assert_centred_hints()
 
 
 class InstructionsPage(Checks):
+    plays = False
+
     def page_is_shown(self):
         return all(self.s.count(YELLOW, 100, y - 15, 700, y) > 80 for y in PAGE_LINES)
 
     def test_page_keys_and_back(self):
         s = self.s
         s.keys("s", "space")
-        wait_until(self.page_is_shown, what="the thirteen lines")
+        self.s.wait_for(self.page_is_shown, what="the thirteen lines")
         self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 0)
         self.assertEqual(s.count(YELLOW, 0, 510, 799, 599), 0)
         clean_page = s.image(0, 0, 799, 599)
         s.keys("x", "w")  # black squares over the page at items 2, then 1 ...
-        wait_until(lambda: s.square_is(*CURSOR[2], BLACK), what="the black square of item 2")
+        s.wait_for(lambda: s.square_is(*CURSOR[2], BLACK), what="the black square of item 2")
         self.assertNotEqual(s.image(0, 0, 799, 599), clean_page)
         self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 0)
         s.keys("s", "space")  # ... and back to item 2: space draws the page again
-        wait_until(lambda: s.image(0, 0, 799, 599) == clean_page, what="the page without the squares")
+        s.wait_for(lambda: s.image(0, 0, 799, 599) == clean_page, what="the page without the squares")
         s.keys("w", "b")
-        wait_until(lambda: s.cursor_at(1), what="the menu with the cursor where w left it")
+        s.wait_for(lambda: s.cursor_at(1), what="the menu with the cursor where w left it")
         self.assertEqual(s.count(RED, 0, 0, 799, 599), 0)
         self.assert_menu_items()
         self.assert_centred_hints()
@@ -137,7 +150,7 @@ class GamePlay(Checks):
         for y in (150, 300, 450):
             self.assertEqual(s.count(WHITE, 250, y, 450, y), 201)
         s.keys("b")
-        wait_until(lambda: s.cursor_at(1), what="the menu after b")
+        s.wait_for(lambda: s.cursor_at(1), what="the menu after b")
         self.assertEqual(s.count(WHITE, 0, 0, 799, 599), 0)
         self.assertEqual(s.count(CYAN, 0, 0, 799, 599), 40)
         self.assert_menu_items()
@@ -151,7 +164,7 @@ class Loss(ScoreZeroChecks, Checks):
         game.trials("a")  # "1A": 1 is odd
         self.assertFalse(game.lost())
         s.keys(wrong_answer(game.current))
-        wait_until(game.lost, what="Ai pierdut.")
+        s.wait_for(game.lost, what="Ai pierdut.")
         self.assertEqual(s.count(WHITE, 0, 0, 799, 599), 0)
         self.assert_menu_items()
 
@@ -167,7 +180,7 @@ class Loss(ScoreZeroChecks, Checks):
         s.keys(*answers[:-1])
         self.assert_still_playing()
         s.keys(answers[-1])
-        wait_until(game.lost, what="Ai pierdut.")
+        s.wait_for(game.lost, what="Ai pierdut.")
         self.assertEqual(s.count(WHITE, 0, 0, 799, 599), 0)
 
 
@@ -175,11 +188,11 @@ class TimeOut(Checks):
     def test_a_game_left_alone_ends_at_31_seconds(self):
         s, game = self.s, self.game
         opened = game.open_game()
-        wait_until(s.timed_out, timeout=35, what="Ai terminat cu scorul:")
+        s.wait_for(s.timed_out, after=GAME_SECONDS, timeout=4, what="Ai terminat cu scorul:")
         ended = s.changed_at()
         self.assertGreaterEqual(ended - opened, 30.9)
         self.assertLessEqual(ended - opened, 31.2)
-        wait_until(lambda: s.cursor_at(1), what="the menu's cursor, drawn last")
+        s.wait_for(lambda: s.cursor_at(1), what="the menu's cursor, drawn last")
         self.assertGreater(s.count(CYAN, 200, 125, 620, 156), 100)  # "Scor: 1 puncte"
         self.assertEqual(s.count(WHITE, 0, 0, 799, 599), 0)
         self.assert_menu_items()
@@ -236,19 +249,20 @@ class TypedKeys(ScoreZeroChecks, Checks):
         self.back_to_zero()
         # And the check itself can fail: a plain wrong answer loses.
         s.keys(wrong_answer(game.current))
-        wait_until(game.lost, what="Ai pierdut.")
+        s.wait_for(game.lost, what="Ai pierdut.")
 
     def test_latin_letters_are_no_program_keys(self):
         s, game = self.s, self.game
         # On the menu none of them moves the cursor, clears or opens anything.
+        # One s then one w: a letter taken for s or space leaves the cursor
+        # elsewhere than item 1 after them (a w at item 1 changes nothing).
         self.type_letters(LATIN_LETTERS)
         s.keys("s")
-        wait_until(lambda: s.cursor_at(2), what="the cursor at item 2 after one s")
-        time.sleep(0.05)
-        self.assertTrue(s.cursor_at(2))
+        s.wait_for(lambda: s.cursor_at(2), what="the cursor at item 2 after one s")
+        s.keys("w")
+        s.wait_for(lambda: s.cursor_at(1), what="the cursor back at item 1 after one w")
         self.assertGreater(s.count(RED, 270, 70, 530, 105), 500)  # the title: no b, no space
         # In a game each of them is exactly one trial, and none an answer or b.
-        s.keys("w")
         game.open_game()
         game.trials("a")  # score 0
         self.skip_to(lambda: game.decisive_after(len(LATIN_LETTERS)))
@@ -280,8 +294,8 @@ class KeyStorms(Checks):
             answers.append(right_answer(game.current))
             game.advance()
         s.keys(*answers)
-        wait_until(s.timed_out, timeout=45, what="the end of the game")
-        wait_until(lambda: s.cursor_at(1), what="the menu's cursor, drawn last")
+        s.wait_for(s.timed_out, after=GAME_SECONDS, timeout=4, what="the end of the game")
+        s.wait_for(lambda: s.cursor_at(1), what="the menu's cursor, drawn last")
         self.assertGreater(s.count(CYAN, 150, 75, 270, 106), 50, "lost: a key of the storm was lost or doubled")
         self.assertGreater(s.changed_at() - opened, 30.9)
         # "Scor: 15 puncte": two digits, so the storm and the answers were all
@@ -318,9 +332,9 @@ class DesktopRound(Checks):
         s = self.s
         self.assert_menu_items()
         s.keys("s")
-        wait_until(lambda: s.cursor_at(2), what="the cursor on item 2")
+        s.wait_for(lambda: s.cursor_at(2), what="the cursor on item 2")
         s.keys("w")
-        wait_until(lambda: s.cursor_at(1), what="the cursor on item 1")
+        s.wait_for(lambda: s.cursor_at(1), what="the cursor on item 1")
         s.keys("s", "s", "space")
         self.assertEqual(self.game.exit_status(timeout=CLOSE_WITHIN), 4)
 

@@ -10,8 +10,8 @@ import time
 import numpy
 from PIL import Image
 
-from game_model import (BLACK, BOARD_TOP, CURSOR, CYAN, GREEN, OPENING_AREA, STIMULUS_AREA, WHITE, YELLOW,
-                        wait_until)
+from game_model import (BLACK, BOARD_TOP, CLOCK_SECONDS, CURSOR, CYAN, GREEN, OPENING_AREA, RED, SLOWDOWN,
+                        STIMULUS_AREA, WHITE, YELLOW, wait_until)
 
 
 def same_colour(pixel, colour):
@@ -105,6 +105,60 @@ class Screen:
                 and self.count(GREEN, 530, 536, 700, 566) > 100     # "b - back" about x 615
                 and self.count(GREEN, 0, 568, 799, 599) == 0)
 
+    def describe(self):
+        """What the drawing area shows, in a few words: for a wait that gave up."""
+        try:
+            at = self.pixels(0, 0, 799, 599)
+        except Exception as e:  # noqa: BLE001 -- whatever kept the look from being taken is the answer
+            return "no picture (%s)" % e
+
+        def count(colour, x0, y0, x1, y1, step=2):
+            return sum(self.same(at(x, y), colour) for y in range(y0, y1 + 1, step) for x in range(x0, x1 + 1, step))
+        seen = []
+        cursors = [i for i, (x, y) in CURSOR.items() if self.square_is(x, y, CYAN, at)]
+        if cursors:
+            seen.append("the menu's cursor at item %s" % " and ".join(map(str, cursors)))
+        if count(RED, 270, 70, 530, 105) > 100:
+            seen.append("the title")
+        if count(CYAN, 150, 75, 650, 106) > 20:
+            seen.append("a line above the menu (a game's end)")
+        if board_opened(at, self.same):
+            seen.append("a game's board" + ("" if clock_shows_zero(at, self.same) else " (the clock not at 0)"))
+        elif count(WHITE, 250, 150, 450, 450, step=5) > 0:
+            seen.append("white on the board's place")
+        if count(YELLOW, 100, 35, 700, 500, step=3) > 2000:
+            seen.append("yellow text (the instructions or the menu)")
+        colours = len({at(x, y) for y in range(0, 600, 7) for x in range(0, 800, 7)})
+        return "%s; %d colours in a sample" % (", ".join(seen) or "nothing the game draws", colours)
+
+    def wait_for(self, condition, what, timeout=10.0, after=0.0):
+        """Waits until condition() holds (as wait_until); giving up, says
+        what the screen showed."""
+        return wait_until(condition, timeout=timeout, what=what, found=self.describe, after=after)
+
+    def assert_for(self, condition, seconds, what):
+        """condition() holds at every look over the seconds given of the
+        screen's clock (the one its changes are timed by: a page's own)."""
+        began = self.now()
+        deadline = time.monotonic() + 10 * SLOWDOWN + seconds
+        while True:
+            held = self.now() - began
+            if not condition():
+                raise AssertionError("%s: not so %.2f s into the %.2f s" % (what, held, seconds))
+            if held >= seconds:
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("%s: the screen's clock came only %.2f s of %.2f s on" % (what, held, seconds))
+            time.sleep(0.005)
+
+    def wait_for_next_second(self):
+        """Waits until a game's clock shows another second than at this
+        look: every key sent before it has been taken by then, since a key
+        that waits is taken before the next pass."""
+        seen = self.image(*CLOCK_SECONDS)
+        self.wait_for(lambda: self.image(*CLOCK_SECONDS) != seen, what="the game's clock at its next second",
+                      timeout=2.0)
+
     def wait_for_board(self, timeout=10.0):
         """Looks until a game's board shows; fails unless the clock's 0
         shows in that same look."""
@@ -113,7 +167,7 @@ class Screen:
         def board_seen():
             looks.append(self.pixels(*OPENING_AREA))
             return board_opened(looks[-1], self.same)
-        wait_until(board_seen, timeout=timeout, what="the board")
+        wait_until(board_seen, timeout=timeout, what="the board", found=self.describe)
         if not clock_shows_zero(looks[-1], self.same):
             raise AssertionError("the board showed without the clock's 0")
 

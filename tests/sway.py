@@ -14,6 +14,7 @@ import time
 
 from PIL import Image
 
+import processes
 from game_model import wait_until
 from program import Program
 from screen import Screen
@@ -49,7 +50,7 @@ class Sway:
         os.chmod(config, 0o644)
         self.env = {"PATH": os.environ["PATH"], "HOME": self.folder, "XDG_RUNTIME_DIR": self.folder,
                     "LANG": "C.UTF-8", "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
-                    "WLR_RENDERER": "pixman"}
+                    "WLR_RENDERER": "pixman", processes.TAG: os.environ[processes.TAG]}
         # A sanitizer build's options reach the program too, but for the leak
         # check at its end: that stops the program's threads with ptrace,
         # which a program started under another user does not allow, and it
@@ -58,9 +59,8 @@ class Sway:
         if "ASAN_OPTIONS" in self.env and os.geteuid() == 0:
             self.env["ASAN_OPTIONS"] += ":detect_leaks=0"
             self.env.pop("LSAN_OPTIONS", None)
-        self.process = subprocess.Popen(as_player(self.env, ["sway", "-c", config]),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                        start_new_session=True)
+        self.process = processes.start(as_player(self.env, ["sway", "-c", config]),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # sway makes the Wayland socket first and its own IPC socket a moment later.
         wait_until(lambda: self.socket("wayland-") and self.socket("sway-ipc"), what="sway's sockets")
         self.env["WAYLAND_DISPLAY"] = self.socket("wayland-")
@@ -70,11 +70,7 @@ class Sway:
 
     def __exit__(self, *_):
         # sway and what it started (Xwayland), which may outlive a sway killed.
-        try:
-            os.killpg(self.process.pid, 15)
-        except ProcessLookupError:
-            pass
-        self.process.wait()
+        processes.stop(self.process)
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def socket(self, prefix):
@@ -166,8 +162,8 @@ class SwayScreen(Screen):
         right after a new keyboard's keymap, which a player's keyboard
         never sends that way: a second passes before the first key."""
         typist = shutil.copy(os.environ["ZORVANTA_TYPIST"], os.path.join(self.sway.folder, "typist"))
-        self.typist = subprocess.Popen(as_player(self.sway.env, [typist]), stdin=subprocess.PIPE,
-                                       stdout=subprocess.PIPE, text=True)
+        self.typist = processes.start(as_player(self.sway.env, [typist]), stdin=subprocess.PIPE,
+                                      stdout=subprocess.PIPE, text=True)
         if self.typist.stdout.readline().strip() != "ready":
             raise AssertionError("the typist did not start")
         time.sleep(1)
@@ -206,8 +202,8 @@ class SwayGame(Program):
         wait_until(lambda: self.sway.view(self.screen.matches) is not None, timeout=timeout,
                    what="the window in sway's tree")
         seeded_by = time.time() if not self.x11 else None
-        wait_until(lambda: self.screen.cursor_at(1), timeout=timeout, what="the first screen")
-        return seeded_by or time.time()
+        self.screen.wait_for(lambda: self.screen.cursor_at(1), timeout=timeout, what="the first screen")
+        return self.launched, seeded_by or time.time()
 
     def request_close(self):
         kill = "[class=%s] kill" if self.x11 else "[app_id=%s] kill"

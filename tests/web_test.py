@@ -13,7 +13,6 @@ scenarios run in parallel.
 import glob
 import os
 import sys
-import time
 import unittest
 
 from PIL import Image
@@ -83,20 +82,28 @@ class WebKitScenario(Scenario):
 class FirstScreen(scenarios.FirstScreen, Scenario):
     def test_same_pixels_as_the_linux_build_from_a_file_and_from_a_server(self):
         """The game's canvas, and the canvas the page shows (at 800 x 600
-        CSS pixels and a ratio of 1, the same pixels)."""
+        CSS pixels and a ratio of 1, the same pixels), of the page opened
+        from its file and then from a server (the one page replaces the
+        other: each is read while it is open)."""
         linux = first_screen_of(LINUX_BINARY).tobytes()
-        pages = [("file", self.s)]
+        pages = {}
+
+        def read(page, where, protocol):
+            self.assertEqual(page.evaluate("location.protocol"), protocol)
+            self.assertEqual(page.errors(), [], "the page from the %s reported errors" % where)
+            pages[where] = {"canvas": page.rgb(), "view": page.shown().tobytes()}
+        read(self.s, "file", "file:")
         with serve(os.path.dirname(os.path.abspath(PAGE))) as address:
-            served = Page(self.browser, address + os.path.basename(PAGE))
+            served = Page(self.browser, address + os.path.basename(PAGE), now=SEED * 1000)
+            self.s = self.game.screen = served
             WebGame(served, SEED)
-            pages.append(("server", served))
-            for where, page in pages:
-                for what, shown in (("canvas", page.rgb()), ("view", page.shown().tobytes())):
-                    if shown != linux:
-                        save_rgb(linux, "first-screen-linux")
-                        self.fail("the page's %s from the %s differs from the Linux build: %s" % (
-                            what, where, save_rgb(shown, "first-screen-page-%s-%s" % (what, where))))
-        self.s = self.game.screen = served
+            read(served, "server", "http:")
+        for where, shown in pages.items():
+            for what, picture in shown.items():
+                if picture != linux:
+                    save_rgb(linux, "first-screen-linux")
+                    self.fail("the page's %s from the %s differs from the Linux build: %s" % (
+                        what, where, save_rgb(picture, "first-screen-page-%s-%s" % (what, where))))
 
     def test_title_icon_size_and_language(self):
         page = self.s
@@ -150,19 +157,29 @@ class Endings(scenarios.Endings, Scenario):
         self.assertEqual(self.game.exit_status(), 4)
         self.assertEqual(page.status(), "The game has ended. Reload the page to play again.")
         left = page.image(0, 0, 799, 599)
+        typed = len(page.noted()["keys"])
         page.keys("w", "w", "space")
-        time.sleep(0.3)
-        self.assertEqual(page.image(0, 0, 799, 599), left)
+        wait_until(lambda: len(page.noted()["keys"]) == typed + 3, what="the page to take the three keys")
+        page.assert_for(lambda: page.image(0, 0, 799, 599) == left, 0.3, "the ended page unchanged after the keys")
 
 
 class StillPage:
     """What a page does while nobody types: nothing it should not."""
 
     def test_a_still_game_sets_about_one_timer_a_second(self):
+        """Counted in the page over three seconds of its clock, waited for
+        by animation frames: a driver's look from outside may set timers of
+        its own (WebKit's does)."""
         self.game.open_game()
-        before = self.s.noted()["timers"]
-        time.sleep(3)
-        self.assertLessEqual(self.s.noted()["timers"] - before, 6)
+        span, timers = self.s.evaluate("""(async () => {
+            const noted = globalThis.__zorvanta, began = performance.now(), before = noted.timers;
+            await new Promise((resolve) => {
+                const frame = () => performance.now() - began >= 3000 ? resolve() : requestAnimationFrame(frame);
+                requestAnimationFrame(frame);
+            });
+            return [(performance.now() - began) / 1000, noted.timers - before];
+        })()""")
+        self.assertLessEqual(timers, 2 * span, "%d timers in %.2f s of the page's clock" % (timers, span))
 
     def test_the_games_keys_do_not_scroll_a_page_taller_than_its_window(self):
         page = self.s
@@ -170,8 +187,8 @@ class StillPage:
                       " document.body.append(tall); })()")
         page.keys("s", "w", "Up", "Down", "space")
         self.game.screen.wait_for_board()
-        time.sleep(0.2)
-        self.assertEqual(page.evaluate("[window.scrollX, window.scrollY]"), [0, 0])
+        page.assert_for(lambda: page.evaluate("[window.scrollX, window.scrollY]") == [0, 0], 0.2,
+                        "the page unscrolled after the game's keys")
 
 
 # In Firefox and WebKit: the first screen, the menu, a predicted game, the
@@ -253,11 +270,14 @@ class TouchScenario(Scenario):
             game.advance()
             wait_until(lambda: s.image(154, 20, 240, 60) != scores[-1], what="the new score")
             scores.append(s.image(154, 20, 240, 60))
-        while not game.lost():
+        # 7 points: the eighth wrong answer in a row loses.
+        for _ in range(7):
             self.tap(wrong_answer(game.current))
             game.advance()
-            time.sleep(0.05)
-        self.assertTrue(s.cursor_at(1))
+        s.wait_for_next_second()
+        self.assertFalse(game.lost(), "lost before the eighth wrong answer")
+        self.tap(wrong_answer(game.current))
+        s.wait_for(game.lost, what="Ai pierdut. after the eighth wrong answer")
         self.tap("s", "s", "space")
         self.assertEqual(game.exit_status(), 4)
 
@@ -325,22 +345,23 @@ class Scales(Scenario):
 
     def assert_the_rules_picture(self, scale):
         page = self.s
-        wait_until(lambda: page.evaluate("window.devicePixelRatio") == scale, what="the ratio %s" % scale)
-        time.sleep(0.3)
+        size = [round(800 * scale), round(600 * scale)]
+        wait_until(lambda: page.evaluate("[window.devicePixelRatio, document.getElementById('view').width,"
+                                         " document.getElementById('view').height]") == [scale, *size],
+                   what="the view made at the device's pixels at the ratio %s" % scale,
+                   found=lambda: page.evaluate("[window.devicePixelRatio, document.getElementById('view').width,"
+                                               " document.getElementById('view').height]"))
         x, y, width, height = page.canvas_box()
-        self.assertEqual((round(width * scale), round(height * scale)), (round(800 * scale), round(600 * scale)))
-        self.assertEqual(page.evaluate("[document.getElementById('view').width, document.getElementById('view').height]"),
-                         [round(800 * scale), round(600 * scale)], "the view not made at the device's pixels")
+        self.assertEqual((round(width * scale), round(height * scale)), tuple(size))
         self.assertEqual((x * scale, y * scale), (round(x * scale), round(y * scale)), "not on whole device pixels")
-        canvas, shown = page.rgb(), page.view_picture()
-        expected = scaled_picture(Image.frombytes("RGB", (800, 600), canvas), shown.size)
-        if shown.tobytes() != expected.tobytes():
-            self.fail("not the rule's picture at %s: %s" % (scale, save_rgb(shown.tobytes(), "scale-%s" % scale,
-                                                                                 shown.size)))
+        expected = scaled_picture(Image.frombytes("RGB", (800, 600), page.rgb()), tuple(size)).tobytes()
+        wait_until(lambda: page.view_picture().tobytes() == expected, what="the rule's picture at %s" % scale,
+                   found=lambda: "another picture: " + save_rgb(page.view_picture().tobytes(), "scale-%s" % scale,
+                                                                tuple(size)))
 
     def test_the_rules_picture_at_each_ratio_and_after_a_change(self):
         self.s.keys("s", "space")  # the instructions page: text, and nothing that changes by itself
-        wait_until(lambda: self.s.count(YELLOW, 100, 485, 700, 500) > 80, what="the instructions")
+        self.s.wait_for(lambda: self.s.count(YELLOW, 100, 485, 700, 500) > 80, what="the instructions")
         self.assert_the_rules_picture(1.25)
         for scale in (1.5, 2):
             self.s.change_ratio(scale)

@@ -5,6 +5,7 @@ server's XTest extension (xdotool), as a player's keyboard would; pixels
 are read back from the X server with XGetImage. Game is the program on it.
 """
 import os
+import select
 import subprocess
 import time
 
@@ -12,7 +13,8 @@ from PIL import Image
 from Xlib import X, XK, Xatom, display, error, protocol
 from Xlib.ext import xtest
 
-from game_model import glibc_rand, wait_until
+import processes
+from game_model import SLOWDOWN, glibc_rand, wait_until
 from program import Program
 from screen import Screen
 
@@ -59,7 +61,7 @@ class XServer(Screen):
         """Starts Xvfb (on the display given, else the first free one);
         returns the display's name."""
         read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
+        self.process = processes.start(
             # -retro: a root window woven black and white, so that any part of
             # the game's window left unpainted shows.
             ["Xvfb", *display, "-displayfd", str(write_end), "-retro", "-screen", "0",
@@ -67,12 +69,14 @@ class XServer(Screen):
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
+        deadline = time.monotonic() + 10 * SLOWDOWN
         with os.fdopen(read_end, "rb") as pipe:
             while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
+                ready, _, _ = select.select([pipe], [], [], max(0, deadline - time.monotonic()))
+                chunk = pipe.read(1) if ready else b""
                 if not chunk:
-                    self.process.wait()
-                    raise RuntimeError("Xvfb did not start")
+                    processes.stop(self.process)
+                    raise RuntimeError("Xvfb did not start" if ready else "Xvfb gave no display number in time")
                 number += chunk
         return ":" + number.decode().strip()
 
@@ -93,8 +97,19 @@ class XServer(Screen):
         except Exception:  # the server may be gone already
             pass
         if self.process:
-            self.process.terminate()
-            self.process.wait()
+            processes.stop(self.process)
+            # A server killed under the game leaves its lock and socket,
+            # unless another server has taken the number since.
+            number = self.name[1:]
+            try:
+                with open("/tmp/.X%s-lock" % number) as lock:
+                    ours = int(lock.read().strip() or 0) == self.process.pid
+            except (OSError, ValueError):
+                ours = False
+            if ours:
+                for path in ("/tmp/.X11-unix/X%s" % number, "/tmp/.X%s-lock" % number):
+                    if os.path.exists(path):
+                        os.remove(path)
 
     def environment(self):
         env = dict(os.environ, DISPLAY=self.name, LANG="C.UTF-8")
@@ -152,8 +167,8 @@ class XServer(Screen):
         those that come between (a game's window is then never shown, and
         SDL waits for it forever). So probe windows are mapped until one is
         put in a frame."""
-        manager = subprocess.Popen(command, env=self.environment(),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        manager = processes.start(command, env=self.environment(), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
         root = self.display.screen().root
 
         def probe_managed():
@@ -276,13 +291,15 @@ class Game(Program):
     """The zorvanta program on the X server, its first screen up and focused.
     command is the binary, or a list (a program under Wine); generator is
     the C runtime's rand that the program seeds; start_within, the seconds
-    the first screen may take."""
+    the first screen may take; plays, whether the test plays a game."""
 
-    def __init__(self, server, command, extra_env=None, generator=glibc_rand, start_within=10.0, shown=None):
+    def __init__(self, server, command, extra_env=None, generator=glibc_rand, start_within=10.0, shown=None,
+                 plays=False):
         """shown: whether the first screen shows, when not by its cursor."""
         command = command if isinstance(command, list) else [command]
         self.shown = shown or (lambda: server.cursor_at(1))
-        super().__init__(server, command, dict(server.environment(), **(extra_env or {})), generator, start_within)
+        super().__init__(server, command, dict(server.environment(), **(extra_env or {})), generator, start_within,
+                         plays)
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
         server.display.sync()
 
@@ -291,8 +308,18 @@ class Game(Program):
         return self.screen
 
     def first_screen(self, timeout):
-        wait_until(lambda: self.place_drawing_area() and self.shown(), timeout=timeout, what="the first screen")
-        return time.time()
+        """The program seeds after its window opens: the earliest moment is
+        the last look that did not find the window."""
+        looks = {"without the window": self.launched}
+
+        def shown():
+            if not self.place_drawing_area():
+                looks["without the window"] = time.time()
+                return False
+            return self.shown()
+        wait_until(shown, timeout=timeout, what="the first screen",
+                   found=lambda: "no window" if self.window is None else self.screen.describe())
+        return looks["without the window"], time.time()
 
     def gone(self):
         wait_until(lambda: self.screen.find_window("Windows BGI") is None, what="the window to go")

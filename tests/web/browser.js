@@ -161,8 +161,14 @@ const firefox = {
   async quit() { await this.browser.close(); },
 };
 
-// Classic WebDriver has no script that runs before a page's own: the page
-// is opened as a copy of itself with the notes' script first.
+// Classic WebDriver has no script that runs before a page's own: a page
+// from a file is opened as a copy of itself with the notes' script first,
+// and one from a server through a proxy of the bridge's own, which puts the
+// script first in every HTML page it passes on.
+function withNotes(html, now) {
+  return html.replace('<head>', `<head><script>(${instrument})(${JSON.stringify(now)});</script>`);
+}
+
 const webkit = {
   async launch() {
     const { Builder, Capabilities, Key } = require('selenium-webdriver');
@@ -181,16 +187,50 @@ const webkit = {
   },
   async open({ url, now, width, height }) {
     await this.driver.manage().window().setRect({ width, height });
-    if (!url.startsWith('file:')) {  // a server's page as it is: no notes, the real clock
-      await this.driver.get(url);
-      return { fixed: false };
-    }
-    const fs = require('fs'), os = require('os'), path = require('path');
-    const page = fs.readFileSync(new URL(url), 'utf8');
-    const copy = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorvanta-page-')), 'index.html');
-    fs.writeFileSync(copy, page.replace('<head>', `<head><script>(${instrument})(${JSON.stringify(now)});</script>`));
-    await this.driver.get('file://' + copy);
+    await this.closeCopies();
+    await this.driver.get(url.startsWith('file:') ? this.copy(url, now) : await this.proxy(url, now));
     return { fixed: now !== null };
+  },
+  copy(url, now) {
+    const fs = require('fs'), os = require('os'), path = require('path');
+    this.folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvanta-page-'));
+    const copy = path.join(this.folder, 'index.html');
+    fs.writeFileSync(copy, withNotes(fs.readFileSync(new URL(url), 'utf8'), now));
+    return 'file://' + copy;
+  },
+  // The proxy's address for the page at url: the same paths, every HTML
+  // page with the notes first, everything else as the server gives it.
+  async proxy(url, now) {
+    const http = require('http');
+    const target = new URL(url);
+    this.proxyServer = http.createServer(async (request, response) => {
+      try {
+        const answer = await fetch(target.origin + request.url, { headers: { accept: request.headers.accept || '*/*' } });
+        const type = answer.headers.get('content-type') || '';
+        let body = Buffer.from(await answer.arrayBuffer());
+        if (type.startsWith('text/html')) body = Buffer.from(withNotes(body.toString('utf8'), now));
+        const headers = {};
+        answer.headers.forEach((value, name) => {
+          if (!['content-length', 'content-encoding', 'transfer-encoding', 'connection'].includes(name)) headers[name] = value;
+        });
+        response.writeHead(answer.status, headers);
+        response.end(body);
+      } catch (error) {
+        response.writeHead(502);
+        response.end(String(error));
+      }
+    });
+    await new Promise((resolve) => this.proxyServer.listen(0, '127.0.0.1', resolve));
+    return `http://127.0.0.1:${this.proxyServer.address().port}${target.pathname}${target.search}`;
+  },
+  // The last page's copy and proxy, which the next page or the end replaces.
+  async closeCopies() {
+    if (this.folder) require('fs').rmSync(this.folder, { recursive: true, force: true });
+    if (this.proxyServer) {
+      this.proxyServer.closeAllConnections();
+      await new Promise((resolve) => this.proxyServer.close(resolve));
+    }
+    this.folder = this.proxyServer = null;
   },
   keyValue(name) {
     const named = { ArrowUp: this.Key.ARROW_UP, ArrowDown: this.Key.ARROW_DOWN, Shift: this.Key.SHIFT,
@@ -223,6 +263,7 @@ const webkit = {
   async quit() {
     await this.driver.quit();
     await this.service.kill();
+    await this.closeCopies();
   },
 };
 
@@ -233,8 +274,11 @@ async function main() {
   const commands = {
     open: (c) => engine.open({ url: c.url, now: c.now ?? null, width: c.width || 900, height: c.height || 720,
                                scale: c.scale || 1, touch: Boolean(c.touch) }),
-    noted: async () => await engine.evaluate(
-      () => globalThis.__zorvanta || { keys: [], puts: [], timers: 0, errors: [] }),
+    noted: async () => {
+      const noted = await engine.evaluate(() => globalThis.__zorvanta || null);
+      if (!noted) throw new Error('the page carries no notes: its errors and timers cannot be known');
+      return noted;
+    },
     keys: async (c) => { await engine.keys(c.names); return {}; },
     type: async (c) => { await engine.type(c.text); return {}; },
     tap: async (c) => { await engine.tap(c.selector); return {}; },
