@@ -22,6 +22,7 @@ test=(
   openbox i3-wm sway xwayland wtype grim weston mutter kwin-wayland kwin-style-breeze libdecor-0-plugin-1-cairo dbus
   libwayland-bin libxkbcommon-dev
   wine64 icoutils chromium firefox-esr webkit2gtk-driver
+  stress-ng
 )
 # node and npm may come from elsewhere (NodeSource, whose nodejs holds npm
 # and conflicts with Debian's npm): Debian's only where they are missing.

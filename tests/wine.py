@@ -45,8 +45,9 @@ def stop_server(server, prefix):
 class WineGame(Game):
     """zorvanta.exe under Wine on the server, its stimuli from the Windows
     C runtime's rand. The first program in a new prefix waits while Wine
-    sets up its fonts and desktop: up to half a minute on a busy machine."""
+    sets up its fonts and desktop (up to half a minute on a busy machine:
+    start_within), a later one a few seconds."""
 
-    def __init__(self, server, prefix, program, shown=None, plays=False):
+    def __init__(self, server, prefix, program, shown=None, plays=False, start_within=10.0):
         super().__init__(server, [WINE, program], extra_env=environment(server, prefix), generator=windows_rand,
-                         start_within=30, shown=shown, plays=plays)
+                         start_within=start_within, shown=shown, plays=plays)

@@ -89,7 +89,7 @@ def set_up_servers():
         linux.place_letters(server)
         unpack()
         try:
-            wine.WineGame(server, PREFIX, unpacked("zorvanta.exe")).stop()
+            wine.WineGame(server, PREFIX, unpacked("zorvanta.exe"), start_within=30).stop()
         finally:
             shutil.rmtree(FOLDER, ignore_errors=True)
     except BaseException:

@@ -317,12 +317,20 @@ class Game(Program):
                 looks["without the window"] = time.time()
                 return False
             return self.shown()
-        wait_until(shown, timeout=timeout, what="the first screen",
-                   found=lambda: "no window" if self.window is None else self.screen.describe())
+        wait_until(shown, timeout=timeout, what="the first screen", found=self.describe_window)
         return looks["without the window"], time.time()
 
     def gone(self):
         wait_until(lambda: self.screen.find_window("Windows BGI") is None, what="the window to go")
+
+    def describe_window(self):
+        if self.window is None:
+            return "no window"
+        try:
+            geometry = self.window.get_geometry()
+        except error.BadWindow:
+            return "a window that went away"
+        return "a window of %d x %d showing %s" % (geometry.width, geometry.height, self.screen.describe())
 
     def place_drawing_area(self):
         """Finds the window and where it is now; true once both are known.
