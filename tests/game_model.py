@@ -69,6 +69,57 @@ def glibc_rand(seed):
     return _libc.rand
 
 
+def _writable_c_library(pid):
+    """Where the C library's initialised writable data lies in the process
+    (pid, or "self"): (start, end), or None."""
+    with open("/proc/%s/maps" % pid) as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) == 6 and fields[1].startswith("rw") and os.path.basename(fields[5]).startswith("libc.so"):
+                start, end = (int(x, 16) for x in fields[0].split("-"))
+                return start, end
+    return None
+
+
+def _glibc_state(seed):
+    """The words glibc's srand(seed) sets (its generator's state: 31 words
+    in a row of its writable data, found as the longest run of words that
+    two seeds set differently), and their offset there."""
+    start, end = _writable_c_library("self")
+
+    def words(seed):
+        _libc.srand(ctypes.c_uint(seed))
+        return ctypes.string_at(start, end - start)
+    one, two = words(1), words(2)
+    best, run = (0, 0), None
+    for at in range(0, len(one) - 3, 4):
+        if one[at:at + 4] != two[at:at + 4]:
+            run = run if run is not None else at
+            if at + 4 - run > best[1] - best[0]:
+                best = (run, at + 4)
+        else:
+            run = None
+    return best[0], words(seed)[best[0]:best[1]]
+
+
+def glibc_seed(pid, candidates):
+    """Which of the candidate seeds the process gave glibc's srand, read from
+    its generator's state before its first rand (its C library is this
+    process's own): None where that cannot be read, or no candidate fits."""
+    theirs = _writable_c_library(pid)
+    if theirs is None:
+        return None
+    at, _ = _glibc_state(1)
+    try:
+        with open("/proc/%d/mem" % pid, "rb") as memory:
+            memory.seek(theirs[0] + at)
+            state = memory.read(len(_glibc_state(1)[1]))
+    except OSError:
+        return None
+    fits = [seed for seed in candidates if _glibc_state(seed)[1] == state]
+    return fits[0] if len(fits) == 1 else None
+
+
 def windows_rand(seed):
     """The Windows C runtime's rand after srand(seed)."""
     state = seed

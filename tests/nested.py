@@ -218,6 +218,12 @@ class NestedGame(Program):
         super().__init__(NestedScreen(nested), [binary], nested.environment(x11), start_within=15)
         self.screen.settle()
 
+    def gone(self):
+        """A stopped program's window may stay on the compositor's output a
+        moment: a start made again must not take it for its first screen."""
+        screen = self.screen
+        screen.wait_for(lambda: not screen.cursor_at(1), what="the stopped program's window to go")
+
     def first_screen(self, timeout):
         """Looks where the last start showed it (the compositor places the
         window alike each time): a look at the whole screen is too slow at

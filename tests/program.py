@@ -5,22 +5,57 @@ and its lines on standard error, and stopped with nothing written there.
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 
 import processes
-from game_model import SLOWDOWN, Board, glibc_rand, wait_until
+from game_model import SLOWDOWN, Board, glibc_rand, glibc_seed, wait_until
 
 # How many starts a test that plays may take to learn the second the game
 # seeded its generator in.
 STARTS = 8
 
 
+class FaceWatch(threading.Thread):
+    """Watches a starting program until it has mapped a font file: it maps
+    its face before it opens its window, and seeds its generator after
+    that. unmapped_at() is the last moment it was seen without one (0 where
+    none was seen: a program may read its face otherwise)."""
+
+    def __init__(self, pid, started):
+        super().__init__(daemon=True)
+        self.maps, self.seen_without, self.found = "/proc/%d/maps" % pid, started, False
+        self.stopping = threading.Event()
+        self.start()
+
+    def run(self):
+        while not self.stopping.is_set():
+            now = time.time()
+            try:
+                with open(self.maps) as f:
+                    self.found = any(line.rstrip().endswith((".ttf", ".ttc")) for line in f)
+            except OSError:  # ended
+                return
+            if self.found:
+                return
+            self.seen_without = now
+            time.sleep(0.002)
+
+    def stop(self):
+        self.stopping.set()
+        self.join()
+
+    def unmapped_at(self):
+        return self.seen_without if self.found else 0
+
+
 class Program(Board):
     """The program running command (a list) in env, its first screen up on
     screen. The game seeds the C runtime's generator (generator) with the
-    calendar second, after its window opens and before its first screen
-    shows: where the test plays (plays), a start whose seeding may have
-    fallen in either of two seconds is made again, timed so that it falls
+    calendar second, after it has mapped its face and opened its window
+    and before its first screen shows: where the test plays (plays), a
+    start whose seeding may have fallen in either of two seconds has its
+    seed read (glibc) or is made again, timed so that the seeding falls
     early in a second, and every stimulus is known. A driver's subclass
     says when the first screen shows and how early and late the program
     can have seeded (first_screen)."""
@@ -36,8 +71,14 @@ class Program(Board):
             # desktop) may keep it open long after the program ends.
             self.errors = tempfile.TemporaryFile()
             self.process = processes.start(command, env=env, stdout=subprocess.DEVNULL, stderr=self.errors)
-            earliest, latest = self.first_screen(start_within)
-            if not plays or int(earliest) == int(latest):
+            face = FaceWatch(self.process.pid, self.launched)
+            try:
+                earliest, latest = self.first_screen(start_within)
+            finally:
+                face.stop()
+            earliest = max(earliest, face.unmapped_at())
+            seed = int(latest) if int(earliest) == int(latest) else self.seed_read(generator, earliest, latest)
+            if not plays or seed is not None:
                 break
             starts.append((self.launched, earliest, latest))
             self.stop()
@@ -47,7 +88,16 @@ class Program(Board):
                                  "%s s after each start" % (STARTS, ", ".join(
                                      "%.2f and %.2f" % (e - s, l - s) for s, e, l in starts)))
         if plays:
-            self.know_stimuli(int(latest), generator)
+            self.know_stimuli(seed, generator)
+
+    def seed_read(self, generator, earliest, latest):
+        """Where the seeding may have fallen in any of several seconds, the
+        seed a program on glibc gave srand, read from its generator's state
+        (a nested compositor on a busy machine may show the first screen
+        more than a second after the window opened); else None."""
+        if generator is not glibc_rand:
+            return None
+        return glibc_seed(self.process.pid, range(int(earliest), int(latest) + 1))
 
     @staticmethod
     def start_again(starts):

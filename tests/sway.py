@@ -205,6 +205,10 @@ class SwayGame(Program):
         self.screen.wait_for(lambda: self.screen.cursor_at(1), timeout=timeout, what="the first screen")
         return self.launched, seeded_by or time.time()
 
+    def gone(self):
+        """A start made again must not find the stopped program's window."""
+        wait_until(lambda: self.sway.view(self.screen.matches) is None, what="the stopped program's window to go")
+
     def request_close(self):
         kill = "[class=%s] kill" if self.x11 else "[app_id=%s] kill"
         self.sway.run(["swaymsg", kill % APP_ID])
