@@ -161,8 +161,8 @@ class StatedScale(unittest.TestCase):
         for size, dpi, shown_size in cases:
             with self.subTest(size=size, dpi=dpi), XServer(size=size) as server:
                 server.state_desktop_scale(dpi)
-                expected = scaled_picture(first_screen, shown_size).tobytes()
-                game = Game(server, BINARY, shown=lambda: server.shown(shown_size).tobytes() == expected)
+                expected = scaled_picture(first_screen, shown_size)
+                game = Game(server, BINARY, shown=lambda: server.shows(expected))
                 try:
                     geometry = game.window.get_geometry()
                     self.assertEqual((geometry.width, geometry.height), shown_size)

@@ -173,24 +173,30 @@ class Screen:
 
 
 def _covers(canvas_size, device_size):
-    """For each device pixel, how much of it each canvas pixel covers, in
-    1 / (canvas_size * device_size) of the whole: a device_size x
-    canvas_size matrix whose rows add up to canvas_size."""
-    covers = numpy.zeros((device_size, canvas_size))
+    """For each device pixel, the canvas pixels it covers and how much of it
+    each covers, in 1 / (canvas_size * device_size) of the whole: two
+    device_size x k arrays (the canvas pixels, the lengths; the lengths of
+    each device pixel add up to canvas_size)."""
+    most = -(-canvas_size // device_size) + 1
+    pixels = numpy.zeros((device_size, most), dtype=numpy.int64)
+    lengths = numpy.zeros((device_size, most), dtype=numpy.int64)
     for d in range(device_size):
         begin, end = d * canvas_size, (d + 1) * canvas_size
-        for c in range(begin // device_size, min(canvas_size, -(-end // device_size))):
-            covers[d, c] = max(0, min(end, (c + 1) * device_size) - max(begin, c * device_size))
-    return covers
+        for j, c in enumerate(range(begin // device_size, min(canvas_size, -(-end // device_size)))):
+            pixels[d, j] = c
+            lengths[d, j] = max(0, min(end, (c + 1) * device_size) - max(begin, c * device_size))
+    return pixels, lengths
 
 
 def scaled_picture(picture, size):
     """The rule for a screen whose scale is not 1, as the tests work it out:
     each device pixel the mean of the picture (800 x 600, RGB) over its
-    square, rounded half up, in whole numbers (float64 holds them exactly)."""
+    square, rounded half up, in whole numbers: each canvas row mixed into
+    the device's columns, then those rows into each device row."""
     width, height = size
-    canvas = numpy.asarray(picture, dtype=numpy.float64)
-    rows, columns = _covers(600, height), _covers(800, width)
-    sums = numpy.stack([rows @ canvas[:, :, k] @ columns.T for k in range(3)], axis=2)
-    means = (numpy.rint(sums).astype(numpy.int64) + 240000) // 480000
+    canvas = numpy.asarray(picture, dtype=numpy.int64)
+    (columns, across), (rows, down) = _covers(800, width), _covers(600, height)
+    mixed = sum(canvas[:, columns[:, j], :] * across[:, j, None] for j in range(columns.shape[1]))
+    sums = sum(mixed[rows[:, j], :, :] * down[:, j, None, None] for j in range(rows.shape[1]))
+    means = (sums + 240000) // 480000
     return Image.fromarray(means.astype(numpy.uint8), "RGB")

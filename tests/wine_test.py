@@ -228,9 +228,8 @@ class WineScales(unittest.TestCase):
         for dpi, size in ((96, (800, 600)), (120, (1000, 750)), (144, (1200, 900)), (192, (1600, 1200))):
             with self.subTest(dpi=dpi):
                 set_dpi(SERVER, dpi)
-                expected = scaled_picture(first_screen, size).tobytes()
-                game = wine.WineGame(SERVER, PREFIX, unpacked("zorvanta.exe"),
-                                     shown=lambda: SERVER.shown(size).tobytes() == expected)
+                expected = scaled_picture(first_screen, size)
+                game = wine.WineGame(SERVER, PREFIX, unpacked("zorvanta.exe"), shown=lambda: SERVER.shows(expected))
                 try:
                     geometry = game.window.get_geometry()
                     self.assertEqual((geometry.width, geometry.height), size)

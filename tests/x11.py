@@ -125,13 +125,26 @@ class XServer(Screen):
         return root.get_image(x0 * s + ox, y0 * s + oy, (x1 - x0 + 1) * s, (y1 - y0 + 1) * s, X.ZPixmap,
                               0xFFFFFFFF).data
 
-    def shown(self, size=None):
+    def shown(self, size=None, box=None):
         """The drawing area as the screen's pixels show it, at the scale (or
-        of the size given): an RGB image (24 bits)."""
+        of the size given; or the box of it given, left, top, right and
+        bottom in screen pixels): an RGB image (24 bits)."""
         width, height = size or (800 * self.scale, 600 * self.scale)
+        left, top, right, bottom = box or (0, 0, width, height)
         ox, oy = self.origin
-        data = self.display.screen().root.get_image(ox, oy, width, height, X.ZPixmap, 0xFFFFFFFF).data
-        return Image.frombytes("RGB", (width, height), data, "raw", "BGRX")
+        data = self.display.screen().root.get_image(ox + left, oy + top, right - left, bottom - top, X.ZPixmap,
+                                                    0xFFFFFFFF).data
+        return Image.frombytes("RGB", (right - left, bottom - top), data, "raw", "BGRX")
+
+    def shows(self, picture):
+        """Whether the drawing area shows the picture (an RGB image of its
+        size): first the part around the first item, and the whole only
+        where that part matches, since a look at a large window costs a
+        busy machine most of a second."""
+        width, height = picture.size
+        part = (width * 290 // 800, height * 170 // 600, width * 480 // 800, height * 220 // 600)
+        return (self.shown(picture.size, part).tobytes() == picture.crop(part).tobytes()
+                and self.shown(picture.size).tobytes() == picture.tobytes())
 
     def pixels(self, x0, y0, x1, y1):
         """The area's pixels as a function (x, y) -> (r, g, b) in the drawing
