@@ -126,6 +126,9 @@ class Screen:
             seen.append("a game's board" + ("" if clock_shows_zero(at, self.same) else " (the clock not at 0)"))
         elif count(WHITE, 250, 150, 450, 450, step=5) > 0:
             seen.append("white on the board's place")
+        boxes = [box for box, area in STIMULUS_AREA.items() if count(WHITE, *area) > 8]
+        if boxes:
+            seen.append("white in the stimulus area of box %s" % " and ".join(map(str, boxes)))
         if count(YELLOW, 100, 35, 700, 500, step=3) > 2000:
             seen.append("yellow text (the instructions or the menu)")
         colours = len({at(x, y) for y in range(0, 600, 7) for x in range(0, 800, 7)})
