@@ -83,40 +83,44 @@ def _writable_c_library(pid):
 
 def _glibc_state(seed):
     """The words glibc's srand(seed) sets (its generator's state: 31 words
-    in a row of its writable data, found as the longest run of words that
-    two seeds set differently), and their offset there."""
+    in a row of its writable data, found as a run of exactly as many words
+    that two seeds set differently), and their offset there; None where no
+    such run stands out."""
     start, end = _writable_c_library("self")
 
     def words(seed):
         _libc.srand(ctypes.c_uint(seed))
         return ctypes.string_at(start, end - start)
     one, two = words(1), words(2)
-    best, run = (0, 0), None
+    runs, run = [], None
     for at in range(0, len(one) - 3, 4):
         if one[at:at + 4] != two[at:at + 4]:
-            run = run if run is not None else at
-            if at + 4 - run > best[1] - best[0]:
-                best = (run, at + 4)
-        else:
+            run = at if run is None else run
+        elif run is not None:
+            runs.append((run, at))
             run = None
-    return best[0], words(seed)[best[0]:best[1]]
+    state = [(first, last) for first, last in runs if last - first == 31 * 4]
+    if len(state) != 1:
+        return None
+    first, last = state[0]
+    return first, words(seed)[first:last]
 
 
 def glibc_seed(pid, candidates):
     """Which of the candidate seeds the process gave glibc's srand, read from
     its generator's state before its first rand (its C library is this
     process's own): None where that cannot be read, or no candidate fits."""
-    theirs = _writable_c_library(pid)
-    if theirs is None:
+    theirs, ours = _writable_c_library(pid), _glibc_state(1)
+    if theirs is None or ours is None:
         return None
-    at, _ = _glibc_state(1)
+    at, words = ours
     try:
         with open("/proc/%d/mem" % pid, "rb") as memory:
             memory.seek(theirs[0] + at)
-            state = memory.read(len(_glibc_state(1)[1]))
+            state = memory.read(len(words))
     except OSError:
         return None
-    fits = [seed for seed in candidates if _glibc_state(seed)[1] == state]
+    fits = [seed for seed in candidates if (_glibc_state(seed) or (None, None))[1] == state]
     return fits[0] if len(fits) == 1 else None
 
 
