@@ -81,17 +81,19 @@ def _writable_c_library(pid):
     return None
 
 
-def _glibc_state(seed):
-    """The words glibc's srand(seed) sets (its generator's state: 31 words
-    in a row of its writable data, found as a run of exactly as many words
-    that two seeds set differently), and their offset there; None where no
-    such run stands out."""
+def _c_library_words(seed):
+    """This process's C library's writable data after srand(seed)."""
     start, end = _writable_c_library("self")
+    _libc.srand(ctypes.c_uint(seed))
+    return ctypes.string_at(start, end - start)
 
-    def words(seed):
-        _libc.srand(ctypes.c_uint(seed))
-        return ctypes.string_at(start, end - start)
-    one, two = words(1), words(2)
+
+def _glibc_state_place():
+    """Where glibc keeps its generator's state in its writable data (31
+    words in a row: the one run of exactly as many words that two seeds set
+    differently), as (first, last) offsets; None where no such run stands
+    out."""
+    one, two = _c_library_words(1), _c_library_words(2)
     runs, run = [], None
     for at in range(0, len(one) - 3, 4):
         if one[at:at + 4] != two[at:at + 4]:
@@ -100,27 +102,24 @@ def _glibc_state(seed):
             runs.append((run, at))
             run = None
     state = [(first, last) for first, last in runs if last - first == 31 * 4]
-    if len(state) != 1:
-        return None
-    first, last = state[0]
-    return first, words(seed)[first:last]
+    return state[0] if len(state) == 1 else None
 
 
 def glibc_seed(pid, candidates):
     """Which of the candidate seeds the process gave glibc's srand, read from
     its generator's state before its first rand (its C library is this
     process's own): None where that cannot be read, or no candidate fits."""
-    theirs, ours = _writable_c_library(pid), _glibc_state(1)
-    if theirs is None or ours is None:
+    theirs, place = _writable_c_library(pid), _glibc_state_place()
+    if theirs is None or place is None:
         return None
-    at, words = ours
+    first, last = place
     try:
         with open("/proc/%d/mem" % pid, "rb") as memory:
-            memory.seek(theirs[0] + at)
-            state = memory.read(len(words))
+            memory.seek(theirs[0] + first)
+            state = memory.read(last - first)
     except OSError:
         return None
-    fits = [seed for seed in candidates if (_glibc_state(seed) or (None, None))[1] == state]
+    fits = [seed for seed in candidates if _c_library_words(seed)[first:last] == state]
     return fits[0] if len(fits) == 1 else None
 
 
