@@ -77,8 +77,10 @@ class Program(Board):
             finally:
                 face.stop()
             earliest = max(earliest, face.unmapped_at())
+            if not plays:
+                break
             seed = int(latest) if int(earliest) == int(latest) else self.seed_read(generator, earliest, latest)
-            if not plays or seed is not None:
+            if seed is not None:
                 break
             starts.append((self.launched, earliest, latest))
             self.stop()
