@@ -110,8 +110,9 @@ def wine_server_left(prefix):
 def clear(tag, folder, prefix=None):
     """Kills what the tag's tests left and removes their files from their
     folder; returns what there was."""
-    left = ["process %d: %s" % kv for kv in sorted(tagged(tag).items())]
-    for pid in tagged(tag):
+    found = tagged(tag)
+    left = ["process %d: %s" % kv for kv in sorted(found.items())]
+    for pid in found:
         try:
             os.kill(pid, signal.SIGKILL)
         except ProcessLookupError:
