@@ -1,5 +1,6 @@
 // The SDL window on Linux: X11 (with its black background and its handlers
 // for a lost display) or Wayland.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,7 +57,11 @@ void name_the_window_class() {
 
 }  // namespace
 
+// A display whose connection is cut while the program writes to it would
+// end the program by SIGPIPE, with no line: ignored, the write fails and
+// the lost display is reported as such.
 std::string prepare_display() {
+    std::signal(SIGPIPE, SIG_IGN);
     session_bus::keep_sdl_off_a_silent_bus();
     name_the_window_class();
     return choose_display_driver();
