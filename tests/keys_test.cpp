@@ -92,14 +92,16 @@ TEST(Keys, KeysWithNoEntry) {
 }
 
 TEST(Keys, TextOfTheLeftAltIsDroppedAndThatOfAltGrKept) {
-    SDL_Keysym key{};
-    key.sym = SDLK_a;
-    key.mod = KMOD_LALT;
-    EXPECT_TRUE(sdl_keys::text_suppressed_by(key));
-    key.mod = KMOD_RALT;
-    EXPECT_FALSE(sdl_keys::text_suppressed_by(key));
-    key.mod = KMOD_LSHIFT | KMOD_CAPS;
-    EXPECT_FALSE(sdl_keys::text_suppressed_by(key));
+    const std::pair<Uint16, bool> rows[] = {
+        {KMOD_LALT, false}, {KMOD_LALT | KMOD_LCTRL, false}, {KMOD_RALT, true}, {KMOD_MODE, true},
+        {KMOD_RALT | KMOD_LCTRL, true}, {KMOD_LSHIFT | KMOD_CAPS, true}, {KMOD_LCTRL, true},
+    };
+    for (const auto& [mod, taken] : rows) {
+        SDL_Keysym key{};
+        key.sym = SDLK_a;
+        key.mod = mod;
+        EXPECT_EQ(special_keys::text_taken(sdl_keys::modifiers_of(key)), taken) << mod;
+    }
 }
 
 TEST(Keys, TypedTextGivesOneEntryACharacter) {

@@ -12,9 +12,9 @@
 
 namespace {
 
-using web_keys::alt;
-using web_keys::alt_graph;
-using web_keys::ctrl;
+using special_keys::alt;
+using special_keys::alt_graph;
+using special_keys::ctrl;
 
 std::vector<int> entries_for(const char* key, unsigned modifiers = 0) {
     std::vector<int> out(std::strlen(key) + 2);
@@ -44,14 +44,15 @@ TEST(WebKeys, EachPressGivesTheDesktopsEntries) {
         // reports Ctrl and Alt with it.
         {"\xC4\x83", alt_graph, {0xE3}}, {"@", ctrl | alt | alt_graph, {'@'}},
         // Nothing at all.
-        {"a", alt, {}}, {"Home", alt, {}}, {"Enter", alt, {}}, {"F10", 0, {}}, {"Shift", 0, {}},
+        {"a", alt, {}}, {"Home", alt, {}}, {"Enter", alt, {}}, {"Home", alt_graph, {}}, {"a", ctrl | alt_graph, {'a'}},
+        {"F10", 0, {}}, {"Shift", 0, {}},
         {"CapsLock", 0, {}}, {"Dead", 0, {}}, {"Unidentified", 0, {}}, {"", 0, {}},
     };
     for (const press& p : presses)
         EXPECT_EQ(entries_for(p.key, p.modifiers), p.entries) << '"' << p.key << "\" with " << p.modifiers;
 }
 
-// The keys that type nothing, with any modifier but Alt: the special keys'
+// The keys that type nothing, with Shift or Ctrl: the special keys'
 // entries.
 TEST(WebKeys, NamedKeysGiveTheirSpecialKeysEntries) {
     using special_keys::key;
@@ -64,7 +65,7 @@ TEST(WebKeys, NamedKeysGiveTheirSpecialKeysEntries) {
         {"Enter", key::enter},   {"Backspace", key::backspace}, {"Tab", key::tab},       {"Escape", key::escape},
     };
     for (const auto& [name, k] : names)
-        for (unsigned modifiers : {0u, unsigned{ctrl}, unsigned{alt_graph}})
+        for (unsigned modifiers : {0u, unsigned{ctrl}})
             EXPECT_EQ(entries_for(name, modifiers), entries_of(k)) << '"' << name << "\" with " << modifiers;
 }
 

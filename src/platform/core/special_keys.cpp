@@ -32,4 +32,16 @@ void push(key k) {
     keys::push(out, entries(k, out));
 }
 
+int entries_for_press(const key* named, char letter, unsigned modifiers, int out[2]) {
+    if (modifiers & (alt | alt_graph)) return 0;
+    if (named) return entries(*named, out);
+    if ((modifiers & ctrl) && letter != 0) {
+        out[0] = (letter | 0x20) - 'a' + 1;  // either case
+        return 1;
+    }
+    return 0;
+}
+
+bool text_taken(unsigned modifiers) { return (modifiers & alt_graph) || !(modifiers & alt); }
+
 }  // namespace special_keys

@@ -41,33 +41,31 @@ const named_key* find(const named_key (&table)[N], SDL_Keycode sdl) {
 
 }  // namespace
 
-int entries_for_key(const SDL_Keysym& key, int out[2]) {
-    if (key.mod & KMOD_ALT) return 0;
-    const named_key* named = find(named_keys, key.sym);
-    if (!named && !(key.mod & KMOD_NUM)) named = find(keypad_keys, key.sym);
-    if (named) return special_keys::entries(named->name, out);
-    if ((key.mod & KMOD_CTRL) && key.sym >= SDLK_a && key.sym <= SDLK_z) {
-        out[0] = key.sym - SDLK_a + 1;
-        return 1;
-    }
-    return 0;
+unsigned modifiers_of(const SDL_Keysym& key) {
+    return ((key.mod & KMOD_CTRL) ? special_keys::ctrl : 0u) | ((key.mod & KMOD_LALT) ? special_keys::alt : 0u) |
+           ((key.mod & (KMOD_RALT | KMOD_MODE)) ? special_keys::alt_graph : 0u);
 }
 
-bool text_suppressed_by(const SDL_Keysym& key) { return (key.mod & KMOD_LALT) != 0; }
+int entries_for_key(const SDL_Keysym& key, int out[2]) {
+    const named_key* named = find(named_keys, key.sym);
+    if (!named && !(key.mod & KMOD_NUM)) named = find(keypad_keys, key.sym);
+    const char letter = key.sym >= SDLK_a && key.sym <= SDLK_z ? static_cast<char>(key.sym) : 0;
+    return special_keys::entries_for_press(named ? &named->name : nullptr, letter, modifiers_of(key), out);
+}
 
 int take_keys(void*, SDL_Event* event) {
-    static bool drop_text = false;  // text typed together with the left Alt
+    static bool take_text = true;  // whether the last press's text counts
     switch (event->type) {
         case SDL_KEYDOWN: {
             int entries[2];
             const int count = entries_for_key(event->key.keysym, entries);
             if (count > 0) keys::push(entries, count);
-            drop_text = text_suppressed_by(event->key.keysym);
+            take_text = special_keys::text_taken(modifiers_of(event->key.keysym));
             return 0;
         }
         case SDL_TEXTINPUT: {
             int entries[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-            const int count = drop_text ? 0 : keys::entries_for_text(event->text.text, entries);
+            const int count = take_text ? keys::entries_for_text(event->text.text, entries) : 0;
             if (count > 0) keys::push(entries, count);
             return 0;
         }

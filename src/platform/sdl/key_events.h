@@ -5,13 +5,13 @@
 
 namespace sdl_keys {
 
+// The modifiers of a key press (special_keys::modifier). SDL cannot tell
+// AltGr from the right Alt: the right Alt counts as AltGr.
+unsigned modifiers_of(const SDL_Keysym& key);
+
 // Entries for a key press, into out (room for two); returns how many.
 // Keys that type a character give none here: their text arrives separately.
 int entries_for_key(const SDL_Keysym& key, int out[2]);
-
-// True when the text that follows this key press must be dropped (typed
-// together with the left Alt).
-bool text_suppressed_by(const SDL_Keysym& key);
 
 // An SDL event filter: key presses and typed text go into the key queue as
 // SDL creates them, never into SDL's own event queue, whose fixed size a

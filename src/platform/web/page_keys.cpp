@@ -42,13 +42,10 @@ bool types_one_character(const char* key) {
     return std::strlen(key) == length;
 }
 
-// Ctrl with a letter types the letter's control character, 1 to 26.
-int control_letter(const char* key) {
+// The Latin letter a key's value is, or 0.
+char letter_of(const char* key) {
     const char c = key[0];
-    if (key[1] != '\0') return -1;
-    if (c >= 'a' && c <= 'z') return c - 'a' + 1;
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 1;
-    return -1;
+    return key[1] == '\0' && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) ? c : 0;
 }
 
 bool is_function_key(const char* key) { return key[0] == 'F' && key[1] >= '1' && key[1] <= '9'; }
@@ -56,22 +53,15 @@ bool is_function_key(const char* key) { return key[0] == 'F' && key[1] >= '1' &&
 }  // namespace
 
 int entries_for_key(const char* key, unsigned modifiers, int* out) {
-    // AltGr types a character of the layout's third level: Ctrl and Alt,
-    // which some systems report with it, are part of it.
-    if (modifiers & alt_graph) modifiers = alt_graph;
-    if (modifiers & alt) return 0;
-    if (const named_key* named = find(key)) return special_keys::entries(named->name, out);
-    const int control = (modifiers & ctrl) ? control_letter(key) : -1;
-    if (control >= 0) {
-        out[0] = control;
-        return 1;
-    }
+    const named_key* named = find(key);
+    const int count = special_keys::entries_for_press(named ? &named->name : nullptr, letter_of(key), modifiers, out);
+    if (count > 0 || named || !special_keys::text_taken(modifiers)) return count;
     return types_one_character(key) ? keys::entries_for_text(key, out) : 0;
 }
 
 bool taken_from_browser(const char* key, unsigned modifiers, int entry_count) {
     if (entry_count == 0) return false;
-    const bool with_ctrl = (modifiers & ctrl) && !(modifiers & alt_graph);
+    const bool with_ctrl = (modifiers & special_keys::ctrl) && !(modifiers & special_keys::alt_graph);
     return !with_ctrl && !is_function_key(key);
 }
 

@@ -6,17 +6,13 @@
 // the same press.
 #pragma once
 
+#include "special_keys.h"
+
 namespace web_keys {
 
-// The modifiers of a key press, as bits.
-enum modifier : unsigned {
-    ctrl = 1,
-    alt = 2,
-    alt_graph = 4,  // AltGr: the key types a third-level character
-};
-
-// Entries for a key press, into out (room for as many as key has bytes,
-// and at least two); returns how many.
+// Entries for a key press with the modifiers held (special_keys::modifier),
+// into out (room for as many as key has bytes, and at least two); returns
+// how many.
 int entries_for_key(const char* key, unsigned modifiers, int* out);
 
 // Whether the browser's own action for the press gives way to the game:
