@@ -79,7 +79,7 @@ class Program(Board):
             earliest = max(earliest, face.unmapped_at())
             if not plays:
                 break
-            seed = int(latest) if int(earliest) == int(latest) else self.seed_read(generator, earliest, latest)
+            seed = self.seed_read(generator, earliest, latest)
             if seed is not None:
                 break
             starts.append((self.launched, earliest, latest))
@@ -93,13 +93,15 @@ class Program(Board):
             self.know_stimuli(seed, generator)
 
     def seed_read(self, generator, earliest, latest):
-        """Where the seeding may have fallen in any of several seconds, the
-        seed a program on glibc gave srand, read from its generator's state
+        """The seed, of the seconds between earliest and latest: for a
+        program on glibc, the one whose generator's state its memory holds
         (a nested compositor on a busy machine may show the first screen
-        more than a second after the window opened); else None."""
-        if generator is not glibc_rand:
-            return None
-        return glibc_seed(self.process.pid, range(int(earliest), int(latest) + 1))
+        more than a second after the window opened, and a bound found wrong
+        so gives no seed rather than a wrong one); else the one second
+        where both lie in it; else None."""
+        if generator is glibc_rand:
+            return glibc_seed(self.process.pid, range(int(earliest), int(latest) + 1))
+        return int(latest) if int(earliest) == int(latest) else None
 
     @staticmethod
     def start_again(starts):

@@ -322,13 +322,18 @@ class Game(Program):
 
     def first_screen(self, timeout):
         """The program seeds after its window opens: the earliest moment is
-        the last look that did not find the window."""
-        looks = {"without the window": self.launched}
+        the start of the last look that did not find the window, before any
+        look found it (a window manager reparenting the window can hide it
+        from a look that walks the tree meanwhile)."""
+        looks = {"without the window": self.launched, "found": False}
 
         def shown():
+            began = time.time()
             if not self.place_drawing_area():
-                looks["without the window"] = time.time()
+                if not looks["found"]:
+                    looks["without the window"] = began
                 return False
+            looks["found"] = True
             return self.shown()
         wait_until(shown, timeout=timeout, what="the first screen", found=self.describe_window)
         return looks["without the window"], time.time()
