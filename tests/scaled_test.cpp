@@ -100,6 +100,11 @@ TEST(Scaled, PartsRenderAsTheWholeAndChangesStayInTheirDeviceBox) {
     }
 }
 
+scaled::size window_size(int dpi, int screen_width, int screen_height) {
+    return scaled::shown_size(
+        scaled::shown_scale(dpi / scaled::plain_dpi, screen_width, screen_height, scaled::fit::whole_scales));
+}
+
 // The desktop's dpi and screen, and the size the canvas is shown at.
 TEST(Scaled, DesktopSizeIsTheScaledCanvasThatFitsTheScreen) {
     struct row {
@@ -111,13 +116,50 @@ TEST(Scaled, DesktopSizeIsTheScaledCanvasThatFitsTheScreen) {
         {144, 1920, 1080, {1200, 900}},  {168, 1920, 1080, {1400, 1050}}, {192, 1920, 1080, {800, 600}},
         {192, 1600, 1200, {1600, 1200}}, {192, 1599, 1200, {800, 600}},   {144, 1200, 900, {1200, 900}},
         {144, 1024, 768, {800, 600}},    {288, 2600, 1900, {2400, 1800}}, {336, 2600, 1900, {2400, 1800}},
-        {100, 1920, 1080, {833, 625}},
+        {100, 1920, 1080, {833, 625}},   {96, 640, 480, {800, 600}},
     };
     for (const row& r : rows) {
-        const scaled::size got = scaled::desktop_size(r.dpi, r.screen_width, r.screen_height);
+        const scaled::size got = window_size(r.dpi, r.screen_width, r.screen_height);
         EXPECT_EQ(got.width, r.size.width) << r.dpi << " on " << r.screen_width << " x " << r.screen_height;
         EXPECT_EQ(got.height, r.size.height) << r.dpi << " on " << r.screen_width << " x " << r.screen_height;
     }
+}
+
+// The window's size, worked out in scales, is the one whole numbers give
+// (800 x 600 times dpi / 96, rounded half up; else the largest whole scale
+// that fits; never below 1) for every dpi and screen a desktop states.
+TEST(Scaled, DesktopSizeInScalesIsTheOneInWholeNumbers) {
+    auto in_whole_numbers = [](int dpi, int screen_width, int screen_height) {
+        if (dpi <= 96) return scaled::size{800, 600};
+        const scaled::size stated{(800 * dpi + 48) / 96, (600 * dpi + 48) / 96};
+        if (stated.width <= screen_width && stated.height <= screen_height) return stated;
+        int whole = dpi / 96;
+        while (whole > 1 && (800 * whole > screen_width || 600 * whole > screen_height)) --whole;
+        return scaled::size{800 * whole, 600 * whole};
+    };
+    for (int dpi = 1; dpi <= 960; ++dpi)
+        for (int screen_width = 600; screen_width <= 8000; screen_width += 37) {
+            const int screen_height = screen_width * 9 / 16 + dpi % 300;
+            const scaled::size got = window_size(dpi, screen_width, screen_height);
+            const scaled::size want = in_whole_numbers(dpi, screen_width, screen_height);
+            ASSERT_TRUE(got.width == want.width && got.height == want.height)
+                << dpi << " on " << screen_width << " x " << screen_height;
+        }
+}
+
+// A page's view: the device pixel ratio, where the room holds it; else the
+// largest scale the room holds, however small.
+TEST(Scaled, PageScaleIsTheDevicePixelRatioThatFitsTheRoom) {
+    struct row {
+        double ratio, room_width, room_height, scale;
+    };
+    const row rows[] = {
+        {1, 1920, 1080, 1},   {2, 3840, 2160, 2},   {1.5, 1000, 1000, 1.25}, {2, 1000, 3000, 1.25},
+        {1, 400, 300, 0.5},   {0.5, 1920, 1080, 0.5}, {3, 1080, 2000, 1.35}, {1, 0, 600, 0},
+    };
+    for (const row& r : rows)
+        EXPECT_DOUBLE_EQ(scaled::shown_scale(r.ratio, r.room_width, r.room_height, scaled::fit::any_scale), r.scale)
+            << r.ratio << " in " << r.room_width << " x " << r.room_height;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The canvas copied into an SDL surface as the window's is, without a
 // window: surfaces of the window's size, smaller and larger (a window
 // manager's choice), in 32 and 16 bits, at scales 1, 2 and 3 and at
-// scales that are not whole, each pixel checked against the canvas's own
-// (in blocks) or against the picture of the rule for scales (scaled.h).
+// scales that are not whole, each pixel checked against the picture of the
+// rule for scales (scaled.h).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -39,12 +39,10 @@ Uint32 pixel_at(SDL_Surface* s, int x, int y) {
                                          : reinterpret_cast<const Uint16*>(row)[x];
 }
 
-// The part of the surface that the picture covers: at a whole scale the
-// whole blocks it holds, else as much of the picture as it holds.
+// The part of the surface that the picture covers: as much of it as the
+// surface holds.
 SDL_Rect covered(SDL_Surface* s, const scaled::picture& picture) {
-    if (!picture.whole()) return {0, 0, std::min(s->w, picture.width()), std::min(s->h, picture.height())};
-    const int scale = picture.width() / canvas::width;
-    return {0, 0, std::min(canvas::width, s->w / scale) * scale, std::min(canvas::height, s->h / scale) * scale};
+    return {0, 0, std::min(s->w, picture.width()), std::min(s->h, picture.height())};
 }
 
 // Pixels where the surface does not show the picture of the canvas (in the

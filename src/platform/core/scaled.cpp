@@ -3,17 +3,28 @@
 #include "scaled.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace scaled {
 
-size desktop_size(int dpi, int screen_width, int screen_height) {
-    constexpr int plain_dpi = 96;
-    if (dpi <= plain_dpi) return {canvas::width, canvas::height};
-    const size scaled{(canvas::width * dpi + plain_dpi / 2) / plain_dpi, (canvas::height * dpi + plain_dpi / 2) / plain_dpi};
-    if (scaled.width <= screen_width && scaled.height <= screen_height) return scaled;
-    int whole = dpi / plain_dpi;
-    while (whole > 1 && (canvas::width * whole > screen_width || canvas::height * whole > screen_height)) --whole;
-    return {canvas::width * whole, canvas::height * whole};
+size shown_size(double scale) {
+    return {static_cast<int>(std::floor(canvas::width * scale + 0.5)),
+            static_cast<int>(std::floor(canvas::height * scale + 0.5))};
+}
+
+double shown_scale(double stated, double room_width, double room_height, fit how) {
+    if (how == fit::any_scale)
+        return std::max(0.0, std::min({stated, room_width / canvas::width, room_height / canvas::height}));
+    auto room_holds = [&](double scale) {
+        const size shown = shown_size(scale);
+        return shown.width <= room_width && shown.height <= room_height;
+    };
+    if (stated <= 1) return 1;
+    if (room_holds(stated)) return stated;
+    double whole = std::floor(stated);
+    while (whole > 1 && !room_holds(whole)) --whole;
+    return whole;
 }
 
 picture::covers::covers(int canvas_size, int device_size) {
@@ -51,11 +62,29 @@ canvas::rect picture::device_box(const canvas::rect& box) const {
             device_end(box.x1, canvas::width, width_), device_end(box.y1, canvas::height, height_)};
 }
 
-// In two steps, as the mean over a square is: each canvas row the box
+// At a whole scale the mean over each device pixel is the one canvas pixel
+// it lies in: each canvas row's blocks made once, then copied down.
+void picture::render_blocks(const std::uint32_t* pixels, const canvas::rect& box, std::uint32_t* out,
+                            int pitch) const {
+    const int scale = width_ / canvas::width;
+    const std::size_t across = static_cast<std::size_t>(box.x1 - box.x0) * sizeof(std::uint32_t);
+    for (int y = box.y0; y < box.y1; ++y) {
+        std::uint32_t* to = out + static_cast<std::ptrdiff_t>(y - box.y0) * pitch;
+        if (y > box.y0 && y % scale != 0) {
+            std::memcpy(to, to - pitch, across);
+            continue;
+        }
+        const std::uint32_t* line = pixels + static_cast<std::ptrdiff_t>(y / scale) * canvas::width;
+        for (int x = box.x0; x < box.x1; ++x) to[x - box.x0] = line[x / scale] & 0xFFFFFFu;
+    }
+}
+
+// Elsewhere in two steps, as the mean over a square is: each canvas row the box
 // needs mixed across into its device columns, then those rows mixed down
 // into each device row, a whole row at a time. A mixed channel is at most
 // 800 x 255 and a final sum 480000 x 255, both within 32 bits.
 void picture::render(const std::uint32_t* pixels, const canvas::rect& box, std::uint32_t* out, int pitch) const {
+    if (whole()) return render_blocks(pixels, box, out, pitch);
     constexpr std::uint32_t whole_area = canvas::width * canvas::height;
     const std::size_t across = static_cast<std::size_t>(box.x1 - box.x0) * 3;
     const int first_row = rows_.first[static_cast<std::size_t>(box.y0)];

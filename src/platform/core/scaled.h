@@ -21,12 +21,26 @@ struct size {
     int width, height;
 };
 
-// The size the canvas is shown at on a desktop of dpi dots an inch (96 is a
-// scale of 1) whose screen is screen_width x screen_height pixels: 800 x
-// 600 times the scale, rounded, the size every window has at that scale;
-// where that does not fit the screen, the largest whole scale below it that
-// does; never below 800 x 600.
-size desktop_size(int dpi, int screen_width, int screen_height);
+// The dots an inch of a desktop at a scale of 1.
+constexpr double plain_dpi = 96;
+
+// How the system sizes what shows the canvas: a desktop's window, which
+// keeps its size and a whole scale where it must give way; a page's view,
+// which takes any size the room leaves.
+enum class fit { whole_scales, any_scale };
+
+// The scale the canvas is shown at (device pixels to a canvas pixel),
+// from the scale the system states (a DPI over 96, a Wayland output's
+// scale, a device pixel ratio) and the room it has (device pixels): the
+// stated scale where the room holds the canvas at it. Elsewhere, with
+// whole_scales the largest whole scale below it that the room holds, and
+// never below 1 (a window as small as the canvas may overflow a small
+// screen, but every window at one scale has one size); with any_scale the
+// largest the room holds, also below 1.
+double shown_scale(double stated, double room_width, double room_height, fit how);
+
+// The canvas's size at a scale, rounded half up.
+size shown_size(double scale);
 
 class picture {
 public:
@@ -50,6 +64,9 @@ public:
                 int pitch) const;
 
 private:
+    void render_blocks(const std::uint32_t* canvas_pixels, const canvas::rect& device_box, std::uint32_t* out,
+                       int pitch) const;
+
     // For each device column (or row): the first canvas column it covers,
     // and how much of it each covered canvas column covers, in units of
     // 1 / (device pixels) of a canvas pixel (lengths, from offset, count of

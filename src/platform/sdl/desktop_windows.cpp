@@ -31,7 +31,8 @@ scaled::size picture_size(SDL_Window* window) {
     if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0 ||
         SDL_GetDisplayBounds(display, &bounds) != 0)
         return {canvas::width, canvas::height};
-    return scaled::desktop_size(static_cast<int>(dpi + 0.5f), bounds.w, bounds.h);
+    const double scale = static_cast<int>(dpi + 0.5f) / scaled::plain_dpi;
+    return scaled::shown_size(scaled::shown_scale(scale, bounds.w, bounds.h, scaled::fit::whole_scales));
 }
 
 // SDL's window class paints no background of its own: nothing shows

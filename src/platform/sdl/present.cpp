@@ -4,23 +4,18 @@
 namespace sdl_present {
 namespace {
 
-// A box is clipped in canvas pixels, to the blocks the target holds in
-// whole, so that every copied block is the full scale x scale; a window
-// made smaller keeps a strip of less than a block unpainted at its edge.
-int copy_blocks(SDL_Surface* source, SDL_Surface* target, canvas::copy what, int scale, SDL_Rect* areas) {
-    const SDL_Rect blocks_held{0, 0, target->w / scale, target->h / scale};
+// At the canvas's own size SDL copies each box as it is, clipped to what
+// the target holds: a window manager may have made the window smaller.
+int copy_boxes(SDL_Surface* source, SDL_Surface* target, canvas::copy what, SDL_Rect* areas) {
+    const SDL_Rect held{0, 0, target->w, target->h};
     int count = 0;
     canvas::copy_boxes(what, [&](const canvas::rect& r) {
         const SDL_Rect box{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-        SDL_Rect from;
-        if (!SDL_IntersectRect(&box, &blocks_held, &from)) return;
-        SDL_Rect& to = areas[count++];
-        to = {from.x * scale, from.y * scale, from.w * scale, from.h * scale};
-        SDL_Rect destination = to;
-        if (scale == 1)
-            SDL_BlitSurface(source, &from, target, &destination);
-        else
-            SDL_BlitScaled(source, &from, target, &destination);
+        SDL_Rect& to = areas[count];
+        if (!SDL_IntersectRect(&box, &held, &to)) return;
+        SDL_Rect from = to, destination = to;
+        SDL_BlitSurface(source, &from, target, &destination);
+        ++count;
     });
     return count;
 }
@@ -53,7 +48,8 @@ int copy_scaled(SDL_Surface* target, canvas::copy what, const shown_picture& sho
 
 int copy_into(SDL_Surface* source, SDL_Surface* target, canvas::copy what, const shown_picture& shown,
               SDL_Rect* areas) {
-    if (shown.picture.whole()) return copy_blocks(source, target, what, shown.picture.width() / canvas::width, areas);
+    if (shown.picture.width() == canvas::width && shown.picture.height() == canvas::height)
+        return copy_boxes(source, target, what, areas);
     return copy_scaled(target, what, shown, areas);
 }
 

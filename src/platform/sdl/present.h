@@ -8,13 +8,13 @@
 
 namespace sdl_present {
 
-// The canvas as a window shows it: at a whole scale (1 included) each
-// canvas pixel an exact block, which SDL copies; at any other, the
-// picture of scaled.h, made in staging (32 bits, the picture's size) and
-// copied from there.
+// The canvas as a window shows it: at its own size, copied by SDL; at any
+// other, the picture of scaled.h, made in staging (32 bits, the picture's
+// size) and copied from there where the target's pixels are not 32-bit
+// 0x00RRGGBB.
 struct shown_picture {
     scaled::picture picture;
-    SDL_Surface* staging = nullptr;  // none at a whole scale
+    SDL_Surface* staging = nullptr;  // none at the canvas's own size
 };
 
 // Copies what the canvas says (canvas::copy_boxes) from source, the

@@ -69,20 +69,20 @@ void present_whole_picture() {
 }
 
 // Where the desktop is scaled and leaves the scaling to the program, the
-// window is the canvas's size times that scale (desktop.h), and a scale
-// that is not whole is drawn through a staging surface. Before the window
+// window is the canvas's size times that scale (desktop.h), and any scale
+// but 1 is drawn through a staging surface. Before the window
 // is shown, and again when it moves to a display of another scale.
 bool size_for_desktop_scale(SDL_Window* window, sdl_present::shown_picture& shown) {
     const scaled::size size = desktop::picture_size(window);
-    if (size.width == shown.picture.width() && size.height == shown.picture.height() &&
-        (shown.staging || shown.picture.whole()))
+    const bool own_size = size.width == canvas::width && size.height == canvas::height;
+    if (size.width == shown.picture.width() && size.height == shown.picture.height() && (shown.staging || own_size))
         return true;
     SDL_FreeSurface(shown.staging);
     shown = {scaled::picture(size.width, size.height), nullptr};
-    if (!shown.picture.whole())
+    if (!own_size)
         shown.staging = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGB888);
     SDL_SetWindowSize(window, size.width, size.height);
-    return shown.picture.whole() || shown.staging;
+    return own_size || shown.staging;
 }
 
 // Exposed parts of the window show its background until they are copied

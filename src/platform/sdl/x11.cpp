@@ -87,8 +87,9 @@ scaled::size stated_size(SDL_Window* window) {
     const x11_window w = x11_window_of(window);
     if (!w.display) return {canvas::width, canvas::height};
     const int screen = DefaultScreen(w.display);
-    return scaled::desktop_size(static_cast<int>(std::lround(xft_dpi(w.display))), DisplayWidth(w.display, screen),
-                                DisplayHeight(w.display, screen));
+    const double scale = static_cast<double>(std::lround(xft_dpi(w.display))) / scaled::plain_dpi;
+    return scaled::shown_size(scaled::shown_scale(scale, DisplayWidth(w.display, screen), DisplayHeight(w.display, screen),
+                                                  scaled::fit::whole_scales));
 }
 
 bool use_black_background(SDL_Window* window) {

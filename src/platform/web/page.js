@@ -23,9 +23,10 @@ mergeInto(LibraryManager.library, {
   $zorvantaLayout__deps: ['$zorvanta'],
   $zorvantaLayout: {
     // The device pixels per canvas pixel that fit a box of CSS pixels,
-    // never above the device's own ratio (800 x 600 CSS pixels).
+    // never above the device's own ratio (800 x 600 CSS pixels): the
+    // core's rule for a view of any size.
     ratioFor: function(width, height, dpr) {
-      return Math.max(0, Math.min(dpr, width * dpr / zorvanta.width, height * dpr / zorvanta.height));
+      return _zv_page_view_scale(dpr, width * dpr, height * dpr);
     },
 
     // Whether a length of device pixels is a length the page can lay out

@@ -101,6 +101,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zv_key_pressed(unsigned modifiers) {
     return taken;
 }
 
+// The scale the view takes, in device pixels to a canvas pixel, for the
+// device pixel ratio and the room the page leaves it (device pixels).
+extern "C" EMSCRIPTEN_KEEPALIVE double zv_page_view_scale(double ratio, double room_width, double room_height) {
+    return scaled::shown_scale(ratio, room_width, room_height, scaled::fit::any_scale);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void zv_page_view_sized(int width, int height) {
     view = scaled::picture(width, height);
     view_rgba.assign(static_cast<std::size_t>(width) * height, 0);
