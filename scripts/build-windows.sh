@@ -10,7 +10,7 @@ scripts/setup.sh windows
 prefix="$(scripts/windows-dependencies.sh)"
 # The packages' folders named too: a build folder made against an older
 # prefix would keep finding that one.
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/windows/toolchain.cmake" \
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/packaging/windows/toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Dfreetype_DIR="$prefix/lib/cmake/freetype"
 cmake --build build-windows -j "$(nproc)"

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Draws the PNG icons in data/icons/ to the geometry of data/icons/zorvanta.svg,
-the 48 px one again as raw RGBA bytes, which the build makes the window's
-icon, and the Windows program's icon, zorvanta.ico, each of its sizes drawn
-alike."""
+"""Draws the PNG icons in packaging/icons/ to the geometry of
+packaging/icons/zorvanta.svg, the 48 px one again as raw RGBA bytes, which
+the build makes the window's icon, and the Windows program's icon,
+zorvanta.ico, each of its sizes drawn alike."""
 import os
 
 from PIL import Image, ImageDraw
@@ -26,17 +26,17 @@ def draw(size):
 
 
 for size in (48, 128, 256):
-    path = os.path.join(ROOT, "data", "icons", "zorvanta-%d.png" % size)
+    path = os.path.join(ROOT, "packaging", "icons", "zorvanta-%d.png" % size)
     icon = draw(size)
     icon.save(path, optimize=True)
     print(path)
     if size == 48:
-        with open(os.path.join(ROOT, "data", "icons", "zorvanta-48.rgba"), "wb") as raw:
+        with open(os.path.join(ROOT, "packaging", "icons", "zorvanta-48.rgba"), "wb") as raw:
             raw.write(icon.tobytes())
 
 # Explorer, the task bar and shortcuts each take the size they show.
 ico_sizes = (16, 24, 32, 48, 64, 128, 256)
-path = os.path.join(ROOT, "data", "icons", "zorvanta.ico")
+path = os.path.join(ROOT, "packaging", "icons", "zorvanta.ico")
 largest = draw(ico_sizes[-1])
 largest.save(path, format="ICO", sizes=[(s, s) for s in ico_sizes],
              append_images=[draw(s) for s in ico_sizes[:-1]])

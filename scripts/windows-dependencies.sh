@@ -6,7 +6,7 @@
 # Needs the cross compilers and dpkg-dev (scripts/build-windows.sh installs
 # them).
 set -euo pipefail
-toolchain="$(cd "$(dirname "$0")/.." && pwd)/windows/toolchain.cmake"
+toolchain="$(cd "$(dirname "$0")/.." && pwd)/packaging/windows/toolchain.cmake"
 cache="${ZORVANTA_WINDOWS_CACHE:-/var/cache/zorvanta-windows}"
 
 . "$(dirname "$0")/debian-sources.sh"

@@ -35,7 +35,7 @@ BINARY = None
 # What desktops know the program by: its desktop entry's name.
 APP_ID = "org.zorvanta.Zorvanta"
 FACE_FILE = "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"
-ICON_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "icons", "zorvanta-48.rgba")
+ICON_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "icons", "zorvanta-48.rgba")
 
 
 class Scenario(unittest.TestCase):

@@ -26,7 +26,7 @@ from x11 import first_screen_of
 
 PAGE = LINUX_BINARY = DRIVER = PICTURES = None
 
-ICON_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "icons", "zorvanta-48.rgba")
+ICON_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "icons", "zorvanta-48.rgba")
 # The page's wall clock stands at the beginning of this second: the game
 # seeds its stimuli with it.
 SEED = 1765800000

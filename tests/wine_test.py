@@ -37,7 +37,7 @@ from papers import ZipPapers
 from screen import scaled_picture
 from x11 import XServer, first_screen_of
 
-ICON_256 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "icons", "zorvanta-256.png")
+ICON_256 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "icons", "zorvanta-256.png")
 ZIP = LINUX_BINARY = PREFIX = None
 SERVER = None  # the X server of every scenario here
 FOLDER = None  # where the zip is unpacked

@@ -1,7 +1,9 @@
 // The template backend: every function of backend.h, each with its duty in
 // one line. A new backend starts as a copy of this folder (backend.h says
 // the rest); as it stands, the program says it has no display and ends.
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "backend.h"
 #include "passes.h"
@@ -18,16 +20,22 @@ std::string open_window(const char*, int, int) { return "the template backend ha
 // Stop presenting and close the window, if one is open.
 void close_window() {}
 
-// Run the passes the schedule says are due, rest until a key or the next
-// due moment, for ever.
+// Run the passes the schedule says are due, present the canvas's changes,
+// and rest until a key or the next due moment (-1: a key only), for ever.
 void run_passes(pass_function pass, void* state) {
     passes::schedule schedule;
-    for (;;)
+    for (;;) {
         if (schedule.due()) schedule.run(pass, state);
+        const std::int64_t rest = schedule.ms_until_due();
+        std::this_thread::sleep_for(std::chrono::milliseconds(rest < 0 ? 1000 : rest));
+    }
 }
 
 // Real time in milliseconds, wrapping in 32 bits.
-std::int32_t clock_ms() { return 0; }
+std::int32_t clock_ms() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
 
 // The C runtime's random generator, seeded by the game with srand.
 int random() { return std::rand(); }
