@@ -302,7 +302,6 @@ class Bands : public Canvas {
 protected:
     void SetUp() override {
         Canvas::SetUp();
-        std::lock_guard<std::mutex> guard(canvas::lock());
         canvas::take_changes();
     }
 
@@ -314,12 +313,10 @@ protected:
     }
 
     static canvas::bands taken() {
-        std::lock_guard<std::mutex> guard(canvas::lock());
         return canvas::take_changes();
     }
 
     static canvas::bands not_black() {
-        std::lock_guard<std::mutex> guard(canvas::lock());
         return canvas::rows_not_black();
     }
 };

@@ -1,49 +1,14 @@
-// The canvas and the key queue shared between the drawing thread and
-// other threads: a presenter, and typists.
+// The key queue shared between the game's thread and the threads SDL may
+// call its event filter on.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
-#include "canvas.h"
-#include "frame.h"
 #include "graphics.h"
 #include "keys.h"
 
 namespace {
-
-// A backend may present from a thread of its own while the passes draw.
-TEST(Concurrency, PresentingTheChangedRectanglesKeepsAFrameEqualToTheCanvas) {
-    initwindow(800, 600, "test", 0, 0, false, true);
-    frame window;
-    std::atomic<bool> drawing_done{false};
-    std::atomic<long> presentations{0};
-    auto present = [&] {
-        if (window.present(canvas::copy::changes) > 0) ++presentations;
-    };
-    std::thread presenter([&] {
-        while (!drawing_done) {
-            present();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    });
-    settextjustify(CENTER_TEXT, CENTER_TEXT);
-    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
-    for (int i = 0; i < 3000; ++i) {
-        setcolor(i % 16);
-        rectangle(i % 700, i % 500, i % 700 + 90, i % 500 + 90);
-        outtextxy(400, 100 + i % 400, i % 2 ? "1.Start" : "Ai pierdut.");
-        setfillstyle(SOLID_FILL, (i * 7) % 16);
-        fillellipse(345, 245 + i % 150, 47, 46);
-        if (i % 500 == 0) floodfill(5, 5, LIGHTGREEN);
-    }
-    drawing_done = true;
-    presenter.join();
-    present();
-    EXPECT_GT(presentations.load(), 1);
-    EXPECT_TRUE(window.equals_canvas());
-}
 
 // Two typists at once (SDL's event filter runs on whichever thread pushes
 // an event): every entry arrives, each typist's in its order.

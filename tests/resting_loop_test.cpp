@@ -250,7 +250,6 @@ private:
     }
 
     static std::size_t picture_hash() {
-        std::lock_guard<std::mutex> guard(canvas::lock());
         const auto* bytes = reinterpret_cast<const char*>(canvas::pixels());
         return std::hash<std::string_view>{}(
             std::string_view(bytes, sizeof(std::uint32_t) * canvas::width * canvas::height));

@@ -1,14 +1,15 @@
 #!/usr/bin/python3
-"""The web build's page in Debian's Chromium, headless: opened from its file
-and from a web server on 127.0.0.1, keys typed through the browser's
-keyboard, the canvas read back from the page.
+"""The web build's page in Debian's Chromium, Firefox ESR and WebKitGTK:
+opened from its file and from a web server on 127.0.0.1, keys typed
+through the browser's keyboard (and taps on a phone's screen), the canvas
+read back from the page.
 
 Usage: web_test.py PAGE LINUX_BINARY DRIVER_FOLDER PICTURE_FOLDER [Scenario ...]
 PAGE is the web build's index.html; LINUX_BINARY, the Linux build, whose
 first screen the page's must equal (made in the same run, in an Xvfb);
-DRIVER_FOLDER holds node_modules/playwright-core; pictures of a failing
-scenario go to PICTURE_FOLDER. Each scenario has a browser of its own, so
-scenarios run in parallel.
+DRIVER_FOLDER holds the drivers npm installed (tests/web/package.json);
+pictures of a failing scenario go to PICTURE_FOLDER. Each scenario has a
+browser of its own, so scenarios run in parallel.
 """
 import glob
 import os

@@ -2,18 +2,21 @@
 //
 // A backend puts the core's canvas on a screen (or nowhere, for tests),
 // feeds the key queue, and supplies the clock, the random source and the
-// end of the program. Each is a folder (sdl/, web/, headless/; template/
-// is the empty form to start from) whose CMakeLists.txt builds the library
-// zv_backend_<name> from its files, the core and the system pieces it
-// needs: where the face's file is (core/face_file.h) and where the pixels
-// live (core/pixel_store.h), from pieces/ or its own. ZORVANTA_BACKEND
-// names the one the program links.
+// end of the program. Each is a folder (sdl/, web/; headless/ for the
+// tests; template/ the form to start from) whose CMakeLists.txt builds the
+// library zv_backend_<name> from its files, the core and the system pieces
+// it needs: where the face's file is (core/face_file.h) and where the
+// pixels live (core/pixel_store.h), from pieces/ or its own. A new backend
+// is a copy of template/ and its name in the list of
+// src/platform/CMakeLists.txt; ZORVANTA_BACKEND names the one the program
+// links.
 //
 // Threads: the start-up, every pass, the window's events and its copies
-// run on the one thread that runs main. The key queue (keys::push) and the
-// canvas (canvas::copy_boxes) take a lock all the same, so that a backend
-// whose system hands it keys or frames on a thread of its own may use them
-// there.
+// run on the one thread that runs main; the canvas has no lock. The key
+// queue (keys::push) takes one: SDL calls its event filter, which queues
+// the keys, on whichever thread pushes an event (on the systems built for,
+// key events come from the thread that pumps them, but SDL does not
+// promise it).
 //
 // The core's initwindow calls the start-up functions in this order and
 // stops at the first failure: canvas::open, keys::clear, open_display,

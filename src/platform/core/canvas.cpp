@@ -46,11 +46,8 @@ struct kept_text {
 };
 constexpr int kept_texts = 4;
 
-// Everything the canvas keeps. The pixels and the changes may be shared
-// with a backend's thread under the mutex; the rest belongs to the drawing
-// thread.
+// Everything the canvas keeps, on the one thread that draws and presents.
 struct canvas_record {
-    std::mutex mutex;
     std::uint32_t* pixels = nullptr;
     canvas::rect changes{0, 0, 0, 0};  // the box around every change
     bool changed_rows[canvas::height] = {};  // the rows within it that changed
@@ -65,11 +62,6 @@ struct canvas_record {
 };
 canvas_record the_canvas;
 drawing_state& state = the_canvas.state;
-
-// Holds the canvas lock for one drawing call.
-struct drawing_call {
-    std::lock_guard<std::mutex> guard{the_canvas.mutex};
-};
 
 bool on_canvas(int x, int y) {
     return static_cast<unsigned>(x) < canvas::width && static_cast<unsigned>(y) < canvas::height;
@@ -213,7 +205,6 @@ void add_bands(canvas::boxes& to, const canvas::bands& bands) {
 namespace canvas {
 
 std::string open() {
-    drawing_call call;
     the_canvas.state = drawing_state{};
     ++the_canvas.generation;
     if (!the_canvas.pixels) {
@@ -225,8 +216,6 @@ std::string open() {
     std::fill(std::begin(the_canvas.changed_rows), std::end(the_canvas.changed_rows), true);
     return {};
 }
-
-std::mutex& lock() { return the_canvas.mutex; }
 
 const std::uint32_t* pixels() { return the_canvas.pixels; }
 
@@ -268,12 +257,10 @@ boxes boxes_to_copy(copy what) {
 }
 
 std::uint32_t rgb_at(int x, int y) {
-    std::lock_guard<std::mutex> guard(the_canvas.mutex);
     return on_canvas(x, y) ? at(x, y) : palette[BLACK];
 }
 
 std::uint64_t change_count() {
-    std::lock_guard<std::mutex> guard(the_canvas.mutex);
     return the_canvas.generation;
 }
 
@@ -296,7 +283,6 @@ void settextjustify(int horizontal, int vertical) {
 void rectangle(int left, int top, int right, int bottom) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
-    drawing_call call;
     const std::uint32_t rgb = palette[state.colour];
     horizontal_line(left, right, top, rgb);
     horizontal_line(left, right, bottom, rgb);
@@ -318,7 +304,6 @@ void fillellipse(int x, int y, int x_radius, int y_radius) {
         const double t = y_radius == 0 ? 0.0 : static_cast<double>(dy) / y_radius;
         halves[dy + y_radius + 1] = static_cast<int>(std::floor(x_radius * std::sqrt(std::max(0.0, 1.0 - t * t)) + 0.5));
     }
-    drawing_call call;
     const std::uint32_t outline = palette[state.colour];
     const std::uint32_t inside = fill_rgb();
     for (int dy = -y_radius; dy <= y_radius; ++dy) {
@@ -376,12 +361,11 @@ void seed_runs(int x0, int x1, int y, std::uint32_t border_rgb) {
 
 }  // namespace
 
-// Scanline fill with an explicit stack of seeds, so the whole canvas can be
-// filled on a small thread stack. A visited map lets the fill pass through
+// Scanline fill with an explicit stack of seeds, so that filling the whole
+// canvas takes no deep recursion. A visited map lets the fill pass through
 // pixels that already have the fill colour. Where no pixel has the border
 // colour every pixel is reachable, and one sweep paints them all.
 void floodfill(int x, int y, int border) {
-    drawing_call call;
     const std::uint32_t border_rgb = palette[border & 15];
     if (!on_canvas(x, y) || at(x, y) == border_rgb) return;
     const std::uint32_t rgb = fill_rgb();
@@ -428,7 +412,7 @@ kept_text& render_text(const char* s) {
     return t;
 }
 
-// Under the canvas lock: true when drawing the text at (x, y) as the state
+// True when drawing the text at (x, y) as the state
 // says now would change no pixel. The generation first: it rules out most.
 bool already_drawn(int x, int y, const char* s) {
     for (const kept_text& t : the_canvas.texts)
@@ -439,7 +423,7 @@ bool already_drawn(int x, int y, const char* s) {
     return false;
 }
 
-// Under the canvas lock: the box, then the glyphs over it.
+// The box, then the glyphs over it.
 void draw_text(int x, int y, kept_text& t) {
     const int box_width = t.width;
     if (box_width > 0) {
@@ -468,15 +452,9 @@ void draw_text(int x, int y, kept_text& t) {
 
 }  // namespace
 
-// The kept texts belong to this thread alone; the lock guards the pixels
-// and the generation they are compared with.
 void outtextxy(int x, int y, const char* s) {
-    {
-        std::lock_guard<std::mutex> guard(the_canvas.mutex);
-        if (already_drawn(x, y, s)) return;
-    }
+    if (already_drawn(x, y, s)) return;
     kept_text* t = find_text(s);
-    if (!t) t = &render_text(s);  // outside the lock: a new glyph can take a while
-    drawing_call call;
+    if (!t) t = &render_text(s);
     draw_text(x, y, *t);
 }

@@ -1,13 +1,12 @@
 // canvas.h - the pixels behind the window, and what a backend copies from
 // them to present.
 //
-// All drawing goes through the functions of graphics.h, which hold the
-// canvas lock while they write (threads: backend.h). A write that leaves a
-// pixel as it was is not a change, and is not copied again.
+// All drawing goes through the functions of graphics.h, on the one thread
+// that also presents (backend.h). A write that leaves a pixel as it was is
+// not a change, and is not copied again.
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 namespace canvas {
@@ -35,14 +34,11 @@ struct bands {
     rect box[max_bands];
 };
 
-// Under this lock a backend reads pixels() and takes what to copy; the
-// drawing functions take it themselves.
-std::mutex& lock();
 const std::uint32_t* pixels();
 
 // What a presentation needs copied: the changes since the last one; those
 // and every row that is not black, for a window whose exposed parts came
-// back black; or the whole window. Takes the changes. Under the lock.
+// back black; or the whole window. Takes the changes.
 enum class copy { changes, changes_and_not_black, everything };
 struct boxes {
     int count = 0;
@@ -50,27 +46,26 @@ struct boxes {
 };
 boxes boxes_to_copy(copy what);
 
-// Presenting: takes the lock, asks boxes_to_copy what to copy and hands
-// each box to copy_box(const rect&), which copies it from pixels() while
-// the lock holds. Returns how many boxes it handed over.
+// Presenting: asks boxes_to_copy what to copy and hands each box to
+// copy_box(const rect&), which copies it from pixels(). Returns how many
+// boxes it handed over.
 template <class CopyBox>
 int copy_boxes(copy what, CopyBox&& copy_box) {
-    std::lock_guard<std::mutex> guard(lock());
     const boxes to_copy = boxes_to_copy(what);
     for (int i = 0; i < to_copy.count; ++i) copy_box(to_copy.box[i]);
     return to_copy.count;
 }
 
-// The two halves of boxes_to_copy, under the lock: the rows changed since
+// The two halves of boxes_to_copy: the rows changed since
 // the last call (taken), and every row holding a pixel other than black.
 bands take_changes();
 bands rows_not_black();
 
-// One pixel as 0x00RRGGBB; takes the lock.
+// One pixel as 0x00RRGGBB.
 std::uint32_t rgb_at(int x, int y);
 
 // Counts the pixel changes so far: two equal counts mean no pixel changed
-// between them. Takes the lock.
+// between them.
 std::uint64_t change_count();
 
 }  // namespace canvas

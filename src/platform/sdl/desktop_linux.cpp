@@ -25,7 +25,7 @@ bool on_x11() { return std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0; }
 // itself. A compositor without a seat, where keyboards come, is no display
 // for the game. SDL_VIDEODRIVER, when the user sets it, still wins over
 // this choice. libwayland's complaints (no runtime folder) go nowhere, as
-// SDL's do: no other thread runs yet.
+// SDL's do: the program has no other thread.
 std::string choose_display_driver() {
     const bool x11 = std::getenv("DISPLAY") != nullptr;
     const char* driver = "x11";
@@ -70,8 +70,8 @@ std::string prepare_display() {
 bool display_lost(SDL_Window* window) { return window && wayland::connection_failed(window); }
 
 // What the libraries beneath SDL print on their own (Xlib's "Authorization
-// required", libwayland's complaints) goes nowhere. No other thread runs
-// yet: no failure line can be lost.
+// required", libwayland's complaints) goes nowhere. The program has no
+// other thread: no failure line can be lost.
 int open_video_quietly() {
     const quiet_stderr quiet;
     return SDL_Init(SDL_INIT_VIDEO);

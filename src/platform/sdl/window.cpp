@@ -158,10 +158,8 @@ void rest(int timeout_ms) { desktop::wait_for_event(shown.window, timeout_ms); }
 
 namespace backend {
 
-// SDL's video opens before any other thread runs: it sets the process's
-// locale for a moment (fontconfig reads the locale), and it reads the
-// input method's compose table through stdio, which takes a lock for
-// every character once the process has a second thread.
+// SDL's video opens before the face is looked up: it sets the process's
+// locale for a moment, and fontconfig reads the locale.
 std::string open_display() {
     const std::string unusable = desktop::prepare_display();
     if (!unusable.empty()) return unusable;
