@@ -51,7 +51,7 @@ appstreamcli validate --no-net /usr/share/metainfo/$id.metainfo.xml
 grep -qx 'Exec=zorvanta' /usr/share/applications/$id.desktop
 zcat /usr/share/man/man6/zorvanta.6.gz | grep -q '^\.B zorvanta$'
 # A player's PATH, as Debian's /etc/profile gives it, has /usr/games.
-(cd tests && PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games /usr/bin/python3 -B installed_test.py)
+(cd tests/scenarios && PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games /usr/bin/python3 -B installed_test.py)
 
 $sudo apt-get remove -y -qq zorvanta
 for f in "${files[@]}"; do

@@ -1,9 +1,13 @@
-"""The papers that go with a zip of the game (the Windows program, the web
-page): what the zip holds under its one top folder, texts with Windows
-line endings, and the licences of what it holds."""
+"""The papers that go with the game: the icons it is drawn with, and what a
+zip of it (the Windows program, the web page) holds under its one top
+folder, texts with Windows line endings, and the licences of what it
+holds."""
 import os
 import re
 import zipfile
+
+# The icons' folder in the source tree (scripts/make_icons.py draws them).
+ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "icons")
 
 # Every zip's texts: the README and the licences of the game and its face.
 COMMON_PAPERS = {"README.txt", "LICENSE.txt", "LiberationSerif-LICENSE.txt"}

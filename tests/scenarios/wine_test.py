@@ -33,11 +33,11 @@ import processes
 import scenarios
 import wine
 from game_model import SLOWDOWN, wait_until
-from papers import ZipPapers
+from papers import ICONS, ZipPapers
 from screen import scaled_picture
 from x11 import XServer, first_screen_of
 
-ICON_256 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "icons", "zorvanta-256.png")
+ICON_256 = os.path.join(ICONS, "zorvanta-256.png")
 ZIP = LINUX_BINARY = PREFIX = None
 SERVER = None  # the X server of every scenario here
 FOLDER = None  # where the zip is unpacked

@@ -25,6 +25,7 @@ import processes
 import scenarios
 from game_model import RED, YELLOW, wait_until
 from nested import Nested, NestedGame
+from papers import ICONS
 from scenarios import CLOSE_WITHIN
 from screen import each_pixel_a_block, scaled_picture
 from sway import Sway, SwayGame
@@ -35,7 +36,7 @@ BINARY = None
 # What desktops know the program by: its desktop entry's name.
 APP_ID = "org.zorvanta.Zorvanta"
 FACE_FILE = "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"
-ICON_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "icons", "zorvanta-48.rgba")
+ICON_FILE = os.path.join(ICONS, "zorvanta-48.rgba")
 
 
 class Scenario(unittest.TestCase):

@@ -4,14 +4,11 @@ and its exit status; the server stops with it however it ends.
 
 Usage: in_x_server.py PROGRAM [ARGUMENT ...]
 """
-import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-
-import processes  # noqa: E402
-from x11 import XServer  # noqa: E402
+import processes
+from x11 import XServer
 
 with XServer() as server:
     program = processes.start(sys.argv[1:], env=server.environment())

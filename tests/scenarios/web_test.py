@@ -7,7 +7,7 @@ read back from the page.
 Usage: web_test.py PAGE LINUX_BINARY DRIVER_FOLDER PICTURE_FOLDER [Scenario ...]
 PAGE is the web build's index.html; LINUX_BINARY, the Linux build, whose
 first screen the page's must equal (made in the same run, in an Xvfb);
-DRIVER_FOLDER holds the drivers npm installed (tests/web/package.json);
+DRIVER_FOLDER holds the drivers npm installed (tests/browser/package.json);
 pictures of a failing scenario go to PICTURE_FOLDER. Each scenario has a
 browser of its own, so scenarios run in parallel.
 """
@@ -21,13 +21,13 @@ from PIL import Image
 import scenarios
 from browser import Browser, Page, WebGame, open_game, serve
 from game_model import YELLOW, right_answer, wait_until, wrong_answer
-from papers import ZipPapers
+from papers import ICONS, ZipPapers
 from screen import each_pixel_a_block, scaled_picture
 from x11 import first_screen_of
 
 PAGE = LINUX_BINARY = DRIVER = PICTURES = None
 
-ICON_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "icons", "zorvanta-48.rgba")
+ICON_FILE = os.path.join(ICONS, "zorvanta-48.rgba")
 # The page's wall clock stands at the beginning of this second: the game
 # seeds its stimuli with it.
 SEED = 1765800000

@@ -2,7 +2,7 @@
 Firefox ESR or WebKitGTK), for the web tests, the benchmark and the
 screenshots.
 
-Browser runs tests/web/browser.js (node with the drivers npm ci put in a
+Browser runs tests/browser/browser.js (node with the drivers npm ci put in a
 folder) for one engine and sends it commands; Page is one page of it,
 read and typed into as XServer reads and types into an X window; WebGame
 is the game on it; serve puts a folder on a web server on 127.0.0.1.
@@ -27,7 +27,7 @@ from program import STARTS
 from screen import Screen
 from x11 import XServer
 
-BRIDGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", "browser.js")
+BRIDGE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "browser", "browser.js")
 ENGINES = ("chromium", "firefox", "webkit")
 
 # The names of the keys the scenarios press (xdotool's), as the W3C key
@@ -241,15 +241,15 @@ def open_game(browser, url, seed, **view):
 
 
 def driver_folder():
-    """The folder holding playwright-core for web/browser.js: the tests' own
+    """The folder holding playwright-core for browser/browser.js: the tests' own
     (build/tests/web-driver), installed from the lock file where the tests
     have not run yet."""
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     folder = os.path.join(root, "build", "tests", "web-driver")
     if not os.path.isdir(os.path.join(folder, "node_modules", "playwright-core")):
         os.makedirs(folder, exist_ok=True)
         for name in ("package.json", "package-lock.json"):
-            shutil.copy(os.path.join(root, "tests", "web", name), folder)
+            shutil.copy(os.path.join(root, "tests", "browser", name), folder)
         subprocess.run(["npm", "ci", "--ignore-scripts", "--no-audit", "--no-fund"], cwd=folder, check=True,
                        stdout=subprocess.DEVNULL)
     return folder
