@@ -10,7 +10,9 @@
 namespace text {
 namespace {
 
-constexpr wchar_t face_file_name[] = L"LiberationSerif-Regular.ttf";
+#define ZV_WIDE(text) L##text
+#define ZV_WIDEN(text) ZV_WIDE(text)
+constexpr wchar_t face_file_name[] = ZV_WIDEN(ZV_FACE_FILE_NAME);
 
 // The folder of the running program, with its final backslash.
 std::wstring program_folder() {
@@ -51,7 +53,7 @@ std::vector<unsigned char> contents_of(const std::wstring& path) {
 
 }  // namespace
 
-const char* face_looked_for() { return "LiberationSerif-Regular.ttf beside zorvanta.exe"; }
+const char* face_looked_for() { return ZV_FACE_FILE_NAME " beside zorvanta.exe"; }
 
 // The usual cause either way: the program started from inside the zip, or
 // copied out of its folder alone, or an extraction cut short.

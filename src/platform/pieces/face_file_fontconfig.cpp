@@ -12,8 +12,9 @@
 namespace text {
 namespace {
 
-// The faces we accept: Times New Roman or a face drawn to its metrics.
-const char* const accepted_families[] = {"Liberation Serif", "Times New Roman", "Tinos"};
+// The faces we accept (ZORVANTA_FACE_FAMILIES): Times New Roman or a face
+// drawn to its metrics.
+const char* const accepted_families[] = {ZV_FACE_FAMILIES};
 
 bool accepted(const FcChar8* family) {
     for (const char* name : accepted_families)
@@ -21,15 +22,15 @@ bool accepted(const FcChar8* family) {
     return false;
 }
 
-// Liberation Serif's file in one of fontconfig's folders, though fontconfig
-// did not take it in (a file cut short does not open for it): named, so
-// that the failure says which file is damaged. Else empty.
+// The face's file (ZORVANTA_FACE) in one of fontconfig's folders, though
+// fontconfig did not take it in (a file cut short does not open for it):
+// named, so that the failure says which file is damaged. Else empty.
 std::string face_file_in_font_folders() {
     FcStrList* folders = FcConfigGetFontDirs(nullptr);
     if (!folders) return {};
     std::string found;
     while (const FcChar8* folder = FcStrListNext(folders)) {
-        const std::string path = std::string(reinterpret_cast<const char*>(folder)) + "/LiberationSerif-Regular.ttf";
+        const std::string path = std::string(reinterpret_cast<const char*>(folder)) + "/" ZV_FACE_FILE_NAME;
         if (access(path.c_str(), F_OK) == 0) {
             found = path;
             break;
