@@ -10,6 +10,15 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 scripts/setup.sh package test
+# Debian's flags for a package, with every hardening feature
+# (dpkg-buildflags: stack protector, _FORTIFY_SOURCE, format security,
+# relro and now; PIE is GCC's default), and the stack clash and
+# control-flow protection Debian 12's dpkg does not give yet. CMake takes
+# them at the first configuration: a build folder made afresh.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+eval "$(dpkg-buildflags --export=sh)"
+export CXXFLAGS="$CPPFLAGS $CXXFLAGS -fstack-clash-protection -fcf-protection"
+rm -rf build-package
 cmake --preset package
 cmake --build --preset package -j "$(nproc)"
 (cd build-package && rm -f zorvanta_*.deb && cpack -G DEB)
@@ -24,6 +33,8 @@ lintian --fail-on error,warning "$deb"
 
 id=org.zorvanta.Zorvanta
 $sudo apt-get install -y -qq --no-install-recommends "$deb"
+# Removed however the test ends (again after the removal below: a no-op).
+trap '$sudo apt-get remove -y -qq zorvanta >/dev/null 2>&1 || true' EXIT
 files=(
   /usr/games/zorvanta
   /usr/share/applications/$id.desktop
@@ -39,6 +50,24 @@ files=(
 for f in "${files[@]}"; do
   [ -f "$f" ] || { echo "missing after install: $f"; exit 1; }
 done
+# Every protection hardening-check knows, as the installed program has it.
+# Two it cannot see in this program: stack clash probes come only in
+# functions whose frame passes a page (the program has none), and Debian
+# 12's C library start files carry no control-flow property, so the linker
+# leaves it off every program linked with them. For those two, every unit
+# of the program was compiled with them, as its debug information says.
+report=$(hardening-check --nocfprotection /usr/games/zorvanta)
+echo "$report"
+for protection in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
+                  "Read-only relocations" "Immediate binding"; do
+  grep -q "^ $protection: yes" <<<"$report" || { echo "the installed program lacks: $protection"; exit 1; }
+done
+producers=$(readelf --debug-dump=info build-package/zorvanta | grep 'DW_AT_producer.*GNU C++')
+units=$(grep -c . <<<"$producers")
+protected=$(grep -c -- '-fstack-clash-protection.*-fcf-protection=full' <<<"$producers" || true)
+[ "$units" -gt 0 ] && [ "$protected" -eq "$units" ] ||
+  { echo "$protected of the program's $units units have stack clash and control-flow protection"; exit 1; }
+echo " Stack clash and control-flow protection: every one of the program's $units units"
 # The game's licence (MIT, Debian's Expat) where distributions and
 # software centres read it.
 grep -qx 'License: Expat' /usr/share/doc/zorvanta/copyright ||

@@ -35,7 +35,7 @@ web=(
   emscripten dpkg-dev
 )
 package=(
-  dpkg-dev lintian appstream desktop-file-utils
+  dpkg-dev lintian appstream desktop-file-utils devscripts
 )
 
 packages=("${play[@]}")
