@@ -10,8 +10,15 @@ scripts/setup.sh windows
 prefix="$(scripts/windows-dependencies.sh)"
 # The packages' folders named too: a build folder made against an older
 # prefix would keep finding that one.
+# What MinGW offers against exploits: the stack protector and fortified
+# functions (libssp, linked in), and the program loaded at a random
+# address of the whole 64-bit space (ASLR, high entropy) with its data
+# not executable (DEP).
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/packaging/windows/toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$prefix" \
-  -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Dfreetype_DIR="$prefix/lib/cmake/freetype"
+  -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Dfreetype_DIR="$prefix/lib/cmake/freetype" \
+  -DCMAKE_CXX_FLAGS="-fstack-protector-strong -D_FORTIFY_SOURCE=2" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fstack-protector-strong -Wl,--dynamicbase,--high-entropy-va,--nxcompat"
 cmake --build build-windows -j "$(nproc)"
+scripts/windows-protections.sh build-windows/zorvanta.exe
 (cd build-windows && cpack)
