@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "graphics.h"
 #include "screens.h"
@@ -72,13 +73,24 @@ void new_trial(game_state& g) {
 // a says the statement of the box is true, f that it is false; every other
 // key is a trial without an answer. A correct answer earns the streak's
 // points, a wrong one costs one point.
+namespace {
+
+// The score after points are added: at most the largest an int holds
+// (reached after about 65,536 right answers in a row), where it stays.
+int add_to_score(int score, int points) {
+    return points > 0 && score > std::numeric_limits<int>::max() - points ? std::numeric_limits<int>::max()
+                                                                            : score + points;
+}
+
+}  // namespace
+
 void judge_answer(game_state& g) {
     g.scor_anterior = g.scor;
     const bool statement_true = g.casuta == 1 ? g.numar % 2 == 0 : is_vowel(g.litera);
     if (g.c == 'a') {
-        g.scor += statement_true ? g.punct : -1;
+        g.scor = add_to_score(g.scor, statement_true ? g.punct : -1);
     } else if (g.c == 'f') {
-        g.scor += statement_true ? -1 : g.punct;
+        g.scor = add_to_score(g.scor, statement_true ? -1 : g.punct);
     }
     g.punct = g.scor > g.scor_anterior ? g.punct + 1 : 1;
 }

@@ -1,5 +1,6 @@
 // Games pass by pass: the board, judging and the score, the clock, and the
 // three endings.
+#include <limits>
 #include <map>
 #include <string>
 
@@ -133,6 +134,27 @@ TEST(Judging, AAndFAgainstTheStatementOfTheBox) {
         EXPECT_EQ(g.scor_anterior, 5) << what;
         EXPECT_EQ(g.punct, r.scor == 8 ? 4 : 1) << what;
     }
+}
+
+// A streak long enough to pass what an int holds (about 65,536 right
+// answers in a row) leaves the score at the largest, never below it.
+TEST(Judging, TheScoreStopsAtTheLargestAnIntHolds) {
+    game_state g{};
+    g.casuta = 1;
+    g.numar = 2;
+    g.c = 'a';
+    g.scor = 1;
+    g.punct = 1;
+    int previous = g.scor;
+    for (int answer = 0; answer < 70000; ++answer) {
+        judge_answer(g);
+        ASSERT_GE(g.scor, previous) << "answer " << answer;
+        previous = g.scor;
+    }
+    EXPECT_EQ(g.scor, std::numeric_limits<int>::max());
+    g.c = 'f';
+    judge_answer(g);
+    EXPECT_EQ(g.scor, std::numeric_limits<int>::max() - 1);
 }
 
 TEST_F(Game, ATwoEntryKeyIsTwoTrials) {
