@@ -70,6 +70,9 @@ TEST_F(Passes, TheNextPassIsDueOnTheNextWholePeriodSinceTheOrigin) {
         {0, 7, 20, 20, 1},
         {INT_MAX - 100, 1000, INT_MIN + 100, INT_MIN + 100, 799},  // the clock wrapped since the origin
         {INT_MAX - 10, 1000, INT_MAX - 10, INT_MIN + 100, 889},    // and between the pass and now
+        // The origin read during the pass, after the reading it began at
+        // (a game opened by the pass): a whole period after the origin.
+        {5001, 1000, 5000, 5000, 1001}, {5300, 1000, 5000, 5000, 1300}, {INT_MIN + 1, 1000, INT_MAX, INT_MAX, 1002},
     };
     for (const row& r : rows) {
         const passes::schedule schedule = after({{true, r.since, r.every}, false}, r.began);

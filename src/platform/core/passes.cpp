@@ -42,7 +42,11 @@ void schedule::run_one(pass_function pass, void* state) {
     if (!on_clock_) return;
     const auto every = static_cast<std::uint32_t>(next.every);
     began_ = began;
-    wait_ = every - ms_between(next.since, began) % every;
+    // The first moment after the reading: since plus a whole number of
+    // 'every', at least one, also where since is after the reading.
+    const auto passed = static_cast<std::int32_t>(ms_between(next.since, began));
+    wait_ = passed < 0 ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(passed)) + every
+                       : every - static_cast<std::uint32_t>(passed) % every;
 }
 
 }  // namespace passes
