@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "canvas.h"
@@ -120,6 +125,66 @@ TEST_F(Canvas, FilledEllipseHasFillInsideAndOneOutlineRing) {
                                          headless::rgb(x, y - 1) == black || headless::rgb(x, y + 1) == black;
             EXPECT_EQ(p == white, touches_outside) << x << "," << y;
         }
+}
+
+// The ellipse as it is drawn whole, then clipped: each row's half-width,
+// the outline where a neighbouring row is narrower, into a picture of the
+// canvas (0 where nothing is drawn).
+static std::vector<int> unclipped_ellipse(int x, int y, int rx, int ry, int outline, int inside) {
+    std::vector<int> picture(800 * 600, 0);
+    std::vector<int> halves(2 * ry + 3, -1);
+    for (int dy = -ry; dy <= ry; ++dy) {
+        const double t = ry == 0 ? 0.0 : static_cast<double>(dy) / ry;
+        halves[dy + ry + 1] = static_cast<int>(std::floor(rx * std::sqrt(std::max(0.0, 1.0 - t * t)) + 0.5));
+    }
+    for (int dy = -ry; dy <= ry; ++dy) {
+        const int half = halves[dy + ry + 1];
+        const int inner = std::min({halves[dy + ry], halves[dy + ry + 2], half - 1});
+        for (int px = x - half; px <= x + half; ++px)
+            if (px >= 0 && px < 800 && y + dy >= 0 && y + dy < 600)
+                picture[(y + dy) * 800 + px] = px < x - inner || px > x + inner ? outline : inside;
+    }
+    return picture;
+}
+
+// Anywhere, also reaching beyond every edge: what shows is the whole
+// ellipse's part on the canvas.
+TEST_F(Canvas, AnEllipseShowsItsPartOnTheCanvas) {
+    std::mt19937 random(5);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int trial = 0; trial < 200; ++trial) {
+        initwindow(800, 600, "test", 0, 0, false, true);
+        const int x = pick(-700, 1500), y = pick(-500, 1100), rx = pick(-700, 700), ry = pick(-500, 500);
+        setcolor(WHITE);
+        setfillstyle(SOLID_FILL, RED);
+        fillellipse(x, y, rx, ry);
+        const std::vector<int> expected = unclipped_ellipse(x, y, std::abs(rx), std::abs(ry), 1, 2);
+        int wrong = 0;
+        for (int py = 0; py < 600; ++py)
+            for (int px = 0; px < 800; ++px) {
+                const int e = expected[py * 800 + px];
+                wrong += headless::rgb(px, py) != (e == 1 ? white : e == 2 ? red : black);
+            }
+        ASSERT_EQ(wrong, 0) << "fillellipse(" << x << ", " << y << ", " << rx << ", " << ry << ")";
+    }
+}
+
+// Any int is an argument: the drawing calls draw their part on the canvas
+// at once (and none computes beyond an int).
+TEST_F(Canvas, DrawingCallsTakeAnyInt) {
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    setcolor(WHITE);
+    rectangle(least, 10, most, 20);
+    EXPECT_EQ(count(white, 0, 0, 799, 599), 2 * 800);
+    rectangle(most, most, most, most);
+    rectangle(least, least, least, least);
+    EXPECT_EQ(count(white, 0, 0, 799, 599), 2 * 800);
+    setfillstyle(SOLID_FILL, RED);
+    fillellipse(400, 300, least, most);
+    EXPECT_EQ(count(red, 0, 0, 799, 599), 800 * 600);
+    fillellipse(most, least, most, least);
+    fillellipse(least, most, 0, 0);
+    EXPECT_EQ(count(red, 0, 0, 799, 599), 800 * 600);
 }
 
 TEST_F(Canvas, FloodFillPaintsTheWholeWindowFromAnySeed) {

@@ -58,7 +58,7 @@ struct canvas_record {
     // Scratch space reused from call to call, so drawing never allocates once warm.
     std::vector<std::uint8_t> fill_visited;
     std::vector<std::pair<int, int>> fill_seeds;
-    std::vector<int> ellipse_halves;
+    std::vector<long long> ellipse_halves;
 };
 canvas_record the_canvas;
 drawing_state& state = the_canvas.state;
@@ -144,8 +144,10 @@ void put(int x, int y, std::uint32_t rgb) {
     note_change(x, y);
 }
 
+// Only the part on the canvas: the ends may be any int.
 void horizontal_line(int x0, int x1, int y, std::uint32_t rgb) {
-    for (int x = x0; x <= x1; ++x) put(x, y, rgb);
+    if (y < 0 || y >= canvas::height) return;
+    for (int x = std::max(x0, 0); x <= std::min(x1, canvas::width - 1); ++x) put(x, y, rgb);
 }
 
 std::uint32_t fill_rgb() {
@@ -286,42 +288,57 @@ void rectangle(int left, int top, int right, int bottom) {
     const std::uint32_t rgb = palette[state.colour];
     horizontal_line(left, right, top, rgb);
     horizontal_line(left, right, bottom, rgb);
-    for (int y = top + 1; y < bottom; ++y) {
-        put(left, y, rgb);
-        put(right, y, rgb);
+    // The sides' rows on the canvas only: the corners may be any int.
+    const long long first = std::max(static_cast<long long>(top) + 1, 0LL);
+    const long long last = std::min(static_cast<long long>(bottom) - 1, canvas::height - 1LL);
+    for (long long y = first; y <= last; ++y) {
+        put(left, static_cast<int>(y), rgb);
+        put(right, static_cast<int>(y), rgb);
     }
 }
 
 // A pixel belongs to the ellipse when it lies within the half-width of its
 // row; the outline is every such pixel with a 4-neighbour outside.
 void fillellipse(int x, int y, int x_radius, int y_radius) {
-    x_radius = std::abs(x_radius);
-    y_radius = std::abs(y_radius);
-    // halves[i] is the half-width of row y - y_radius - 1 + i; -1 outside.
-    std::vector<int>& halves = the_canvas.ellipse_halves;
-    halves.assign(static_cast<std::size_t>(2 * y_radius + 3), -1);
-    for (int dy = -y_radius; dy <= y_radius; ++dy) {
-        const double t = y_radius == 0 ? 0.0 : static_cast<double>(dy) / y_radius;
-        halves[dy + y_radius + 1] = static_cast<int>(std::floor(x_radius * std::sqrt(std::max(0.0, 1.0 - t * t)) + 0.5));
-    }
+    // Radii and rows in 64 bits: the arguments may be any int. Only the
+    // rows on the canvas are worked out, and the one beyond each end,
+    // whose half-width decides the outline of the last row.
+    const long long rx = std::llabs(x_radius), ry = std::llabs(y_radius);
+    const long long first = std::max(-ry, -1LL - y), last = std::min(ry, static_cast<long long>(canvas::height) - y);
+    if (first > last) return;
+    auto half_width = [&](long long dy) -> long long {
+        if (dy < -ry || dy > ry) return -1;
+        const double t = ry == 0 ? 0.0 : static_cast<double>(dy) / static_cast<double>(ry);
+        return static_cast<long long>(std::floor(static_cast<double>(rx) * std::sqrt(std::max(0.0, 1.0 - t * t)) + 0.5));
+    };
+    // halves[i] is the half-width of row y + first - 1 + i; -1 outside.
+    std::vector<long long>& halves = the_canvas.ellipse_halves;
+    halves.resize(static_cast<std::size_t>(last - first + 3));
+    for (long long dy = first - 1; dy <= last + 1; ++dy)
+        halves[static_cast<std::size_t>(dy - first + 1)] = half_width(dy);
     const std::uint32_t outline = palette[state.colour];
     const std::uint32_t inside = fill_rgb();
-    for (int dy = -y_radius; dy <= y_radius; ++dy) {
-        const int i = dy + y_radius + 1;
-        const int half = halves[i];
-        const int edge = std::min(halves[i - 1], halves[i + 1]);
-        const int row = y + dy;
-        const int x0 = std::max(x - half, 0), x1 = std::min(x + half, canvas::width - 1);
+    for (long long dy = first; dy <= last; ++dy) {
+        const std::size_t i = static_cast<std::size_t>(dy - first + 1);
+        const long long half = halves[i];
+        const long long edge = std::min(halves[i - 1], halves[i + 1]);
+        const long long row = y + dy;
+        const long long x0 = std::max(x - half, 0LL), x1 = std::min(x + half, canvas::width - 1LL);
         if (row < 0 || row >= canvas::height || x0 > x1) continue;
         // Inside up to the narrower neighbouring row, outline beyond it.
-        const int inner = std::min(edge, half - 1);
+        const long long inner = std::min(edge, half - 1);
+        auto fill = [&](long long from, long long to, std::uint32_t rgb) {
+            from = std::max(from, x0);
+            to = std::min(to, x1);
+            if (from <= to) fill_row(static_cast<int>(row), static_cast<int>(from), static_cast<int>(to), rgb);
+        };
         if (inner < 0) {
-            fill_row(row, x0, x1, outline);
+            fill(x0, x1, outline);
             continue;
         }
-        fill_row(row, x0, std::min(x - inner - 1, x1), outline);
-        fill_row(row, std::max(x - inner, x0), std::min(x + inner, x1), inside);
-        fill_row(row, std::max(x + inner + 1, x0), x1, outline);
+        fill(x0, x - inner - 1, outline);
+        fill(x - inner, x + inner, inside);
+        fill(x + inner + 1, x1, outline);
     }
 }
 
