@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -145,6 +146,26 @@ TEST(Scaled, DesktopSizeInScalesIsTheOneInWholeNumbers) {
             ASSERT_TRUE(got.width == want.width && got.height == want.height)
                 << dpi << " on " << screen_width << " x " << screen_height;
         }
+}
+
+// What a desktop states, as read (Xft.dpi's text, Windows' DPI): whole
+// dots, 96 a scale of 1; no number, none above 0, or one beyond any screen
+// is 1; and whatever a scale or a room is, the size made fits an int.
+TEST(Scaled, AnyStatedDpiOrScaleGivesASizeThatFits) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> dpis[] = {
+        {96, 1},    {144, 1.5},  {143.6, 1.5}, {120.4, 1.25}, {0, 1},   {-144, 1},
+        {nan, 1},   {inf, 1},    {-inf, 1},    {1e300, 1},    {96000, 1000}, {96001, 1},
+    };
+    for (const auto& [dpi, scale] : dpis) EXPECT_EQ(scaled::scale_of_dpi(dpi), scale) << dpi;
+    for (double stated : {nan, inf, -1.0, 0.0, 1e9, 1000.0, 999.5, 2.0})
+        for (double room : {nan, -1.0, 0.0, 600.0, 1e6, inf})
+            for (auto how : {scaled::fit::whole_scales, scaled::fit::any_scale}) {
+                const double scale = scaled::shown_scale(stated, room, room, how);
+                ASSERT_TRUE(scale >= 0 && scale <= 1000) << stated << " in " << room;
+                const scaled::size size = scaled::shown_size(scale);
+                EXPECT_TRUE(size.width >= 0 && size.width <= 800000) << stated << " in " << room;
+            }
 }
 
 // A page's view: the device pixel ratio, where the room holds it; else the

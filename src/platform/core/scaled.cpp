@@ -13,16 +13,32 @@ size shown_size(double scale) {
             static_cast<int>(std::floor(canvas::height * scale + 0.5))};
 }
 
+namespace {
+constexpr double largest_scale = 1000;  // beyond any screen's
+}  // namespace
+
+double scale_of_dpi(double dpi) {
+    if (!(dpi > 0 && dpi <= plain_dpi * largest_scale)) return 1;
+    return std::round(dpi) / plain_dpi;
+}
+
+// A stated scale that is no number, not above 0, or beyond any screen's
+// counts as 1, and a room that is no number as none: no size made here
+// goes beyond what an int holds, and no loop beyond a thousand turns.
 double shown_scale(double stated, double room_width, double room_height, fit how) {
-    if (how == fit::any_scale)
-        return std::max(0.0, std::min({stated, room_width / canvas::width, room_height / canvas::height}));
+    if (!(stated > 0 && stated <= largest_scale)) stated = 1;
+    if (!(room_width >= 0)) room_width = 0;
+    if (!(room_height >= 0)) room_height = 0;
+    const double room_scale = std::min(room_width / canvas::width, room_height / canvas::height);
+    if (how == fit::any_scale) return std::max(0.0, std::min(stated, room_scale));
     auto room_holds = [&](double scale) {
+        if (scale > room_scale + 1) return false;
         const size shown = shown_size(scale);
         return shown.width <= room_width && shown.height <= room_height;
     };
     if (stated <= 1) return 1;
     if (room_holds(stated)) return stated;
-    double whole = std::floor(stated);
+    double whole = std::floor(std::min(stated, room_scale + 1));
     while (whole > 1 && !room_holds(whole)) --whole;
     return whole;
 }

@@ -24,6 +24,10 @@ struct size {
 // The dots an inch of a desktop at a scale of 1.
 constexpr double plain_dpi = 96;
 
+// The scale a desktop states by its dots an inch, in whole dots (96 is 1):
+// 1 for a value that is no number, not above 0, or beyond any screen's.
+double scale_of_dpi(double dpi);
+
 // How the system sizes what shows the canvas: a desktop's window, which
 // keeps its size and a whole scale where it must give way; a page's view,
 // which takes any size the room leaves.
@@ -36,7 +40,8 @@ enum class fit { whole_scales, any_scale };
 // whole_scales the largest whole scale below it that the room holds, and
 // never below 1 (a window as small as the canvas may overflow a small
 // screen, but every window at one scale has one size); with any_scale the
-// largest the room holds, also below 1.
+// largest the room holds, also below 1. A stated scale that is no number,
+// not above 0 or beyond any screen's counts as 1.
 double shown_scale(double stated, double room_width, double room_height, fit how);
 
 // The canvas's size at a scale, rounded half up.

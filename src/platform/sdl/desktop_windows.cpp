@@ -31,8 +31,8 @@ scaled::size picture_size(SDL_Window* window) {
     if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0 ||
         SDL_GetDisplayBounds(display, &bounds) != 0)
         return {canvas::width, canvas::height};
-    const double scale = static_cast<int>(dpi + 0.5f) / scaled::plain_dpi;
-    return scaled::shown_size(scaled::shown_scale(scale, bounds.w, bounds.h, scaled::fit::whole_scales));
+    return scaled::shown_size(
+        scaled::shown_scale(scaled::scale_of_dpi(dpi), bounds.w, bounds.h, scaled::fit::whole_scales));
 }
 
 // SDL's window class paints no background of its own: nothing shows

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -87,7 +86,7 @@ scaled::size stated_size(SDL_Window* window) {
     const x11_window w = x11_window_of(window);
     if (!w.display) return {canvas::width, canvas::height};
     const int screen = DefaultScreen(w.display);
-    const double scale = static_cast<double>(std::lround(xft_dpi(w.display))) / scaled::plain_dpi;
+    const double scale = scaled::scale_of_dpi(xft_dpi(w.display));
     return scaled::shown_size(scaled::shown_scale(scale, DisplayWidth(w.display, screen), DisplayHeight(w.display, screen),
                                                   scaled::fit::whole_scales));
 }
