@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,22 +56,36 @@ double average_char_units() {
     return sum / 1000.0;
 }
 
-void set_up_sizes() {
+// FreeType's error code, as the one line gives it.
+std::string freetype_error(FT_Error error) {
+    char code[32];
+    std::snprintf(code, sizeof code, "FreeType error 0x%02X", static_cast<unsigned>(error));
+    return code;
+}
+
+// Every size's face and cell; empty, or why the face cannot be sized (a
+// damaged face may give no cell, no letter widths or no em: nothing to
+// size by, and its sizes would be no number).
+std::string set_up_sizes() {
     const TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const double ascent_units = os2->usWinAscent;
     const double cell_units = ascent_units + os2->usWinDescent;
     const double average = average_char_units();
+    if (!(cell_units > 0 && average > 0 && face->units_per_EM > 0)) return "its metrics give no cell to size it by";
     for (int i = 0; i <= max_size - min_size; ++i) {
         sized_face& s = sizes[i];
         const int height = cell_heights[i];
         const double em = height * face->units_per_EM / cell_units;
         const double char_width = cell_widths[i] * face->units_per_EM / average;
-        FT_New_Size(face, &s.size);
-        FT_Activate_Size(s.size);
-        FT_Set_Char_Size(face, std::lround(char_width * 64), std::lround(em * 64), 72, 72);
+        if (!(em * 64 < 1e9 && char_width * 64 < 1e9)) return "its metrics give a size beyond any font's";
+        FT_Error error = FT_New_Size(face, &s.size);
+        if (error == 0) error = FT_Activate_Size(s.size);
+        if (error == 0) error = FT_Set_Char_Size(face, std::lround(char_width * 64), std::lround(em * 64), 72, 72);
+        if (error != 0) return "it cannot be sized: " + freetype_error(error);
         const int ascent = static_cast<int>(std::lround(height * ascent_units / cell_units));
         s.metrics = {height, ascent};
     }
+    return {};
 }
 
 sized_face& sized(int size) { return sizes[clamp_size(size) - min_size]; }
@@ -116,10 +131,6 @@ char undrawn_character() {
     return 0;
 }
 
-void close_face() {
-    FT_Done_Face(face);
-    face = nullptr;
-}
 
 std::string damaged(const std::string& path, const std::string& how) {
     return "no usable font: the font file " + path + " is damaged (" + how + "): " + face_damaged_remedy();
@@ -127,13 +138,19 @@ std::string damaged(const std::string& path, const std::string& how) {
 
 }  // namespace
 
+void close_face() {
+    FT_Done_Face(face);  // its sizes with it
+    face = nullptr;
+    for (sized_face& s : sizes) s = sized_face{};
+}
+
 std::string open_face() {
     if (face) return {};
     static face_file file;  // a face read into memory lives there
     file = find_face_file();
     if (file.path.empty())
         return std::string("no usable font: ") + face_looked_for() + " not found: " + face_missing_remedy();
-    if (FT_Init_FreeType(&library) != 0) return "no usable font: FreeType did not start";
+    if (!library && FT_Init_FreeType(&library) != 0) return "no usable font: FreeType did not start";
     const FT_Error opened =
         file.contents.empty()
             ? FT_New_Face(library, file.path.c_str(), file.index, &face)
@@ -141,7 +158,7 @@ std::string open_face() {
                                  file.index, &face);
     if (opened != 0) {
         face = nullptr;
-        return damaged(file.path, "it does not open as a font");
+        return damaged(file.path, "it does not open as a font: " + freetype_error(opened));
     }
     if (!FT_IS_SCALABLE(face) || !FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) {
         close_face();
@@ -151,7 +168,10 @@ std::string open_face() {
         close_face();
         return damaged(file.path, std::string("it cannot draw \"") + undrawn + "\"");
     }
-    set_up_sizes();
+    if (const std::string unsized = set_up_sizes(); !unsized.empty()) {
+        close_face();
+        return damaged(file.path, unsized);
+    }
     return {};
 }
 

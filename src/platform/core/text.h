@@ -23,6 +23,10 @@ struct cell {
 // success, otherwise one line naming the cause.
 std::string open_face();
 
+// Closes the face, so that the next open_face finds and checks it again
+// (a program opens it once; the tests open many).
+void close_face();
+
 int clamp_size(int size);
 cell cell_of(int size);
 
