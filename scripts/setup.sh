@@ -4,6 +4,7 @@
 #   scripts/setup.sh            to build and play (the default)
 #   scripts/setup.sh test       also to run the tests and the benchmark
 #   scripts/setup.sh package    also to build and check the Debian package
+#   scripts/setup.sh fuzz       also to build and run the fuzzers
 #   scripts/setup.sh windows    also to build for Windows (with the tests:
 #                               to run that build under Wine)
 #   scripts/setup.sh web        also to build for the web (with the tests:
@@ -37,16 +38,19 @@ web=(
 package=(
   dpkg-dev lintian appstream desktop-file-utils devscripts
 )
+# The fuzzers: clang with its libFuzzer.
+fuzz=(clang)
 
 packages=("${play[@]}")
 for purpose in "$@"; do
   case "$purpose" in
     test) packages+=("${test[@]}") ;;
     package) packages+=("${package[@]}") ;;
+    fuzz) packages+=("${fuzz[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
     web) packages+=("${web[@]}") ;;
     play) ;;
-    *) echo "setup.sh: no purpose '$purpose' (play, test, package, windows, web)" >&2; exit 2 ;;
+    *) echo "setup.sh: no purpose '$purpose' (play, test, package, fuzz, windows, web)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the fuzzers (the fuzz preset: clang's libFuzzer, AddressSanitizer
+# and UndefinedBehaviorSanitizer) and runs each from its corpus in
+# tests/fuzz/corpus/, for a number of inputs or a time:
+#   scripts/fuzz.sh [--runs N | --seconds S] [NAME ...]
+# Default: a fixed number of inputs each, about a minute for each fuzzer
+# (CI's run); for a longer search, --seconds 600. New inputs that reach further go to
+# build-fuzz/corpus/<name> (the tree's corpus stays as it is); an input
+# that crashes or that a sanitizer reports is left in
+# build-fuzz/artifacts/, and the script fails: make it a plain test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# Each fuzzer's inputs by default: about a minute each on two busy cores.
+declare -A runs=([face]=3000 [scales]=10000 [keys]=50000 [play]=1500)
+limit=()
+case "${1:-}" in
+  --runs) limit=(-runs="$2"); shift 2 ;;
+  --seconds) limit=(-max_total_time="$2"); shift 2 ;;
+esac
+names=("$@")
+[ ${#names[@]} -gt 0 ] || names=(face scales keys play)
+scripts/setup.sh fuzz
+cmake --preset fuzz >/dev/null && mkdir -p build-fuzz
+cmake --build --preset fuzz -j "$(nproc)" --target "${names[@]/#/fuzz_}" >build-fuzz/build.log || { tail -30 build-fuzz/build.log; exit 1; }
+mkdir -p build-fuzz/artifacts
+for name in "${names[@]}"; do
+  mkdir -p "build-fuzz/corpus/$name"
+  seeds=()
+  # The face fuzzer starts from the whole face too, which the damaged ones
+  # in its corpus are made from.
+  [ "$name" != face ] || seeds=(-seed_inputs=/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf)
+  echo "== fuzz_$name"
+  log="build-fuzz/fuzz_$name.log"
+  status=0
+  "build-fuzz/fuzz_$name" "${limit[@]:--runs=${runs[$name]}}" "${seeds[@]}" -max_len=262144 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="build-fuzz/artifacts/$name-" -print_final_stats=1 \
+    "build-fuzz/corpus/$name" "tests/fuzz/corpus/$name" >"$log" 2>&1 || status=$?
+  grep -E 'stat::(number_of_executed_units|new_units_added)|^#[0-9]+ +DONE' "$log" || true
+  if [ "$status" -ne 0 ]; then
+    grep -E -A20 'ERROR|runtime error|SUMMARY' "$log" | head -60
+    echo "fuzz_$name failed (status $status): the input is in build-fuzz/artifacts/, the log in $log"
+    exit 1
+  fi
+done
+echo "fuzzers passed: ${names[*]}"
