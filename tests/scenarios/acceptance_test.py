@@ -440,7 +440,20 @@ def damaged_faces(whole):
     """The face's file damaged as a download or a disk may damage it, by
     what was done to it."""
     return {"cut at 20,000 bytes": whole[:20000], "cut at 100,000 bytes": whole[:100000],
-            "zeroed after 20,000 bytes": whole[:20000] + bytes(len(whole) - 20000), "empty": b""}
+            "zeroed after 20,000 bytes": whole[:20000] + bytes(len(whole) - 20000), "empty": b"",
+            "its cell's ascent and descent zeroed": without_cell(whole)}
+
+
+def without_cell(whole):
+    """The face with usWinAscent and usWinDescent of its OS/2 table at 0:
+    a face that opens, draws, and gives no cell to size it by."""
+    face = bytearray(whole)
+    tables = struct.unpack(">H", face[4:6])[0]
+    for record in range(12, 12 + 16 * tables, 16):
+        if face[record:record + 4] == b"OS/2":
+            os2 = struct.unpack(">I", face[record + 8:record + 12])[0]
+            face[os2 + 74:os2 + 78] = bytes(4)
+    return bytes(face)
 
 
 class StartFailures(unittest.TestCase):
