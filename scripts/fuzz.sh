@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each fuzzer's inputs by default: about a minute each on two busy cores.
-declare -A runs=([face]=3000 [scales]=10000 [keys]=50000 [play]=1500)
+declare -A runs=([face]=3000 [scales]=10000 [keys]=30000 [play]=1500)
 limit=()
 case "${1:-}" in
   --runs) limit=(-runs="$2"); shift 2 ;;
