@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,17 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = in.text(in.take<std::uint8_t>() % 16);
     const std::string typed = in.text(64);
 
-    // The text as C strings: up to its first zero.
-    const std::string typed_text = typed.c_str(), key_name = name.c_str();
-    std::vector<int> entries(typed_text.size() + 2);
-    check_entries(entries.data(), keys::entries_for_text(typed_text.c_str(), entries.data()), typed_text.size());
+    // The texts as C strings up to their first zero, each in a buffer of
+    // exactly its length, so that a read beyond its end is reported.
+    const std::vector<char> typed_text(typed.c_str(), typed.c_str() + std::strlen(typed.c_str()) + 1);
+    const std::vector<char> key_name(name.c_str(), name.c_str() + std::strlen(name.c_str()) + 1);
+    std::vector<int> entries(typed_text.size() + 1);
+    check_entries(entries.data(), keys::entries_for_text(typed_text.data(), entries.data()), typed_text.size() - 1);
 
-    entries.assign(key_name.size() + 2, -1);
-    const int count = web_keys::entries_for_key(key_name.c_str(), modifiers, entries.data());
-    check_entries(entries.data(), count, key_name.size() + 2);
+    entries.assign(key_name.size() + 1, -1);
+    const int count = web_keys::entries_for_key(key_name.data(), modifiers, entries.data());
+    check_entries(entries.data(), count, key_name.size() + 1);
     const bool alt_alone = (modifiers & special_keys::alt) && !(modifiers & special_keys::alt_graph);
     if (alt_alone && count != 0) std::abort();
-    web_keys::taken_from_browser(key_name.c_str(), modifiers, count);
+    web_keys::taken_from_browser(key_name.data(), modifiers, count);
 
     int two[2];
     check_entries(two, sdl_keys::entries_for_key(key, two), 2);

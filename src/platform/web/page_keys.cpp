@@ -45,7 +45,8 @@ bool types_one_character(const char* key) {
 // The Latin letter a key's value is, or 0.
 char letter_of(const char* key) {
     const char c = key[0];
-    return key[1] == '\0' && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) ? c : 0;
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return letter && key[1] == '\0' ? c : 0;  // the second byte read only after a first
 }
 
 bool is_function_key(const char* key) { return key[0] == 'F' && key[1] >= '1' && key[1] <= '9'; }
