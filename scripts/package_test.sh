@@ -16,6 +16,10 @@ scripts/setup.sh package test
 # control-flow protection Debian 12's dpkg does not give yet. CMake takes
 # them at the first configuration: a build folder made afresh.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# The archive's times from the last commit, not the build's: with the
+# flags' path mapping, two builds of one commit in two folders give the
+# same package.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 eval "$(dpkg-buildflags --export=sh)"
 export CXXFLAGS="$CPPFLAGS $CXXFLAGS -fstack-clash-protection -fcf-protection"
 rm -rf build-package
