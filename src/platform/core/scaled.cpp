@@ -24,23 +24,19 @@ double scale_of_dpi(double dpi) {
 
 // A stated scale that is no number, not above 0, or beyond any screen's
 // counts as 1, and a room that is no number as none: no size made here
-// goes beyond what an int holds, and no loop beyond a thousand turns.
+// goes beyond what an int holds.
 double shown_scale(double stated, double room_width, double room_height, fit how) {
     if (!(stated > 0 && stated <= largest_scale)) stated = 1;
     if (!(room_width >= 0)) room_width = 0;
     if (!(room_height >= 0)) room_height = 0;
     const double room_scale = std::min(room_width / canvas::width, room_height / canvas::height);
     if (how == fit::any_scale) return std::max(0.0, std::min(stated, room_scale));
-    auto room_holds = [&](double scale) {
-        if (scale > room_scale + 1) return false;
-        const size shown = shown_size(scale);
-        return shown.width <= room_width && shown.height <= room_height;
-    };
     if (stated <= 1) return 1;
-    if (room_holds(stated)) return stated;
-    double whole = std::floor(std::min(stated, room_scale + 1));
-    while (whole > 1 && !room_holds(whole)) --whole;
-    return whole;
+    const size shown = shown_size(stated);
+    if (shown.width <= room_width && shown.height <= room_height) return stated;
+    // A whole scale's size is exact: the room holds it where it is at most
+    // the room's own scale.
+    return std::max(1.0, std::min(std::floor(stated), std::floor(room_scale)));
 }
 
 picture::covers::covers(int canvas_size, int device_size) {

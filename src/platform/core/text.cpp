@@ -131,7 +131,6 @@ char undrawn_character() {
     return 0;
 }
 
-
 std::string damaged(const std::string& path, const std::string& how) {
     return "no usable font: the font file " + path + " is damaged (" + how + "): " + face_damaged_remedy();
 }
