@@ -23,6 +23,7 @@ test=(
   openbox i3-wm sway xwayland wtype grim weston mutter kwin-wayland kwin-style-breeze libdecor-0-plugin-1-cairo dbus
   libwayland-bin libxkbcommon-dev
   wine64 icoutils chromium firefox-esr webkit2gtk-driver
+  fonts-liberation2
   stress-ng
 )
 # node and npm may come from elsewhere (NodeSource, whose nodejs holds npm

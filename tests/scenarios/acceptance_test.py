@@ -36,6 +36,8 @@ BINARY = None
 # What desktops know the program by: its desktop entry's name.
 APP_ID = "org.zorvanta.Zorvanta"
 FACE_FILE = "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"
+# The same family from fonts-liberation2, which draws a little otherwise.
+LIBERATION_2 = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"
 ICON_FILE = os.path.join(ICONS, "zorvanta-48.rgba")
 
 
@@ -422,6 +424,29 @@ class UnwritableFontCache(unittest.TestCase):
                 self.assertEqual(game.exit_status(timeout=CLOSE_WITHIN), 0)
             finally:
                 game.stop()
+
+
+class OtherFacesOfTheFamily(unittest.TestCase):
+    """fonts-liberation2's Liberation Serif beside fonts-liberation's (as
+    Debian's fontconfig recommends it, and fontconfig prefers it): the game
+    draws with the face its Windows zip and page carry, the same pixels."""
+
+    def first_screen(self, folders):
+        with XServer() as s, tempfile.TemporaryDirectory() as cache, \
+                tempfile.NamedTemporaryFile("w", suffix=".conf") as config:
+            config.write('<?xml version="1.0"?><fontconfig>%s<cachedir>%s</cachedir></fontconfig>' % (
+                "".join("<dir>%s</dir>" % folder for folder in folders), cache))
+            config.flush()
+            game = Game(s, BINARY, extra_env={"FONTCONFIG_FILE": config.name})
+            try:
+                return s.shown().tobytes()
+            finally:
+                game.stop()
+
+    def test_the_same_first_screen_with_liberation_2_first(self):
+        self.assertTrue(os.path.exists(LIBERATION_2), "fonts-liberation2 is not installed")
+        self.assertEqual(self.first_screen([os.path.dirname(LIBERATION_2), os.path.dirname(FACE_FILE)]),
+                         self.first_screen([os.path.dirname(FACE_FILE)]))
 
 
 class ColourDepths(unittest.TestCase):

@@ -22,16 +22,16 @@ bool accepted(const FcChar8* family) {
     return false;
 }
 
-// The face's file (ZORVANTA_FACE) in one of fontconfig's folders, though
-// fontconfig did not take it in (a file cut short does not open for it):
-// named, so that the failure says which file is damaged. Else empty.
-std::string face_file_in_font_folders() {
+// A file of the face's name (ZORVANTA_FACE) in one of fontconfig's
+// folders: with only_its_own, only in the folder the build names, else in
+// any. Else empty.
+std::string face_file_in_font_folders(bool only_its_own) {
     FcStrList* folders = FcConfigGetFontDirs(nullptr);
     if (!folders) return {};
     std::string found;
     while (const FcChar8* folder = FcStrListNext(folders)) {
         const std::string path = std::string(reinterpret_cast<const char*>(folder)) + "/" ZV_FACE_FILE_NAME;
-        if (access(path.c_str(), F_OK) == 0) {
+        if ((!only_its_own || path == ZV_FACE_FILE) && access(path.c_str(), F_OK) == 0) {
             found = path;
             break;
         }
@@ -40,19 +40,12 @@ std::string face_file_in_font_folders() {
     return found;
 }
 
-}  // namespace
-
-const char* face_looked_for() { return "Liberation Serif (or Times New Roman)"; }
-
-const char* face_missing_remedy() { return "install the package fonts-liberation"; }
-const char* face_damaged_remedy() { return "reinstall the package that holds it (fonts-liberation)"; }
-
-// Fontconfig prints its own warnings (a home it cannot write its cache
-// in): a missing face is the one line the caller prints.
-face_file find_face_file() {
-    const quiet_stderr quiet;
+// The family's face fontconfig finds; else a file of the face's name in
+// any of its folders, though fontconfig did not take it in (a file cut
+// short does not open for it): named, so that the failure says which file
+// is damaged.
+face_file face_of_the_family() {
     face_file found;
-    if (!FcInit()) return found;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Serif:style=Regular"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -66,9 +59,31 @@ face_file find_face_file() {
         found.path = reinterpret_cast<const char*>(path);
         if (FcPatternGetInteger(match, FC_INDEX, 0, &found.index) != FcResultMatch) found.index = 0;
     } else {
-        found.path = face_file_in_font_folders();
+        found.path = face_file_in_font_folders(false);
     }
     if (match) FcPatternDestroy(match);
+    return found;
+}
+
+}  // namespace
+
+const char* face_looked_for() { return "Liberation Serif (or Times New Roman)"; }
+
+const char* face_missing_remedy() { return "install the package fonts-liberation"; }
+const char* face_damaged_remedy() { return "reinstall the package that holds it (fonts-liberation)"; }
+
+// The face the build names first, where fontconfig's folders hold it: the
+// file the Windows zip and the page carry, so that every system draws the
+// same pixels whatever other faces of the family it has (fontconfig would
+// pick fonts-liberation2's Liberation Serif, which draws a little
+// otherwise). Fontconfig prints its own warnings (a home it cannot write
+// its cache in): a missing face is the one line the caller prints.
+face_file find_face_file() {
+    const quiet_stderr quiet;
+    face_file found;
+    if (!FcInit()) return found;
+    found.path = face_file_in_font_folders(true);
+    if (found.path.empty()) found = face_of_the_family();
     FcFini();  // only the file's path is kept
     return found;
 }
