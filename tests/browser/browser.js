@@ -18,8 +18,9 @@
 //       clock is the one given. The page notes when each key press came
 //       (the event's timeStamp), when the game's canvas changed
 //       (performance.now() after each putImageData), how many timers it set,
-//       and its errors
-//   noted               those notes: {keys, puts, timers, errors}
+//       its errors, and what its Content-Security-Policy refused
+//       ("directive blocked-url")
+//   noted               those notes: {keys, puts, timers, errors, refused}
 //   keys {names}        presses each key in turn (W3C key values, with
 //       modifiers before them: "Shift+KeyA", "Alt+x", "ArrowUp", " ")
 //   type {text}         each character typed by a key of its own, as a
@@ -47,8 +48,10 @@ function instrument(now) {
       static now() { return now; }
     };
   }
-  const noted = { keys: [], puts: [], timers: 0, errors: [] };
+  const noted = { keys: [], puts: [], timers: 0, errors: [], refused: [] };
   globalThis.__zorvanta = noted;
+  document.addEventListener('securitypolicyviolation',
+    (event) => noted.refused.push(event.effectiveDirective + ' ' + event.blockedURI), true);
   window.addEventListener('keydown', (event) => noted.keys.push(event.timeStamp), true);
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function(...values) {
@@ -164,9 +167,13 @@ const firefox = {
 // Classic WebDriver has no script that runs before a page's own: a page
 // from a file is opened as a copy of itself with the notes' script first,
 // and one from a server through a proxy of the bridge's own, which puts the
-// script first in every HTML page it passes on.
+// script first in every HTML page it passes on. The page's policy lets that
+// script run too, by its hash; the rest of the policy stands.
 function withNotes(html, now) {
-  return html.replace('<head>', `<head><script>(${instrument})(${JSON.stringify(now)});</script>`);
+  const script = `(${instrument})(${JSON.stringify(now)});`;
+  const hash = require('crypto').createHash('sha256').update(script).digest('base64');
+  return html.replace('<head>', `<head><script>${script}</script>`)
+             .replace('script-src ', `script-src 'sha256-${hash}' `);
 }
 
 const webkit = {

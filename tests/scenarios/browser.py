@@ -198,6 +198,10 @@ class Page(Screen):
     def errors(self):
         return self.noted()["errors"]
 
+    def refused(self):
+        """What the page's policy refused it: "directive blocked-url" each."""
+        return self.noted()["refused"]
+
 
 class WebGame(Board):
     """A game on the page, which was opened with its wall clock fixed at
@@ -217,10 +221,11 @@ class WebGame(Board):
         return int(page.evaluate("document.body.dataset.status"))
 
     def stop(self):
-        """The page reports no errors."""
-        errors = self.screen.errors()
-        if errors:
-            raise AssertionError("the page reported errors: %s" % errors)
+        """The page reports no errors, and its policy refused it nothing."""
+        noted = self.screen.noted()
+        if noted["errors"] or noted["refused"]:
+            raise AssertionError("the page reported errors: %s; its policy refused: %s" % (
+                noted["errors"], noted["refused"]))
 
 
 def open_game(browser, url, seed, **view):
@@ -256,10 +261,11 @@ def driver_folder():
 
 
 @contextlib.contextmanager
-def serve(folder):
+def serve(folder, heard=None):
     """A web server on 127.0.0.1 serving the folder's files as they are;
-    yields its address, http://127.0.0.1:<port>/."""
-    handler = functools.partial(Quiet, directory=folder)
+    yields its address, http://127.0.0.1:<port>/. The path of each request
+    goes to the list heard, where given."""
+    handler = functools.partial(Quiet, directory=folder, heard=heard)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
@@ -271,5 +277,14 @@ def serve(folder):
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *arguments, heard=None, **named):
+        self.heard = heard
+        super().__init__(*arguments, **named)
+
     def log_message(self, *_):
         pass
+
+    def send_head(self):
+        if self.heard is not None:
+            self.heard.append(self.path)
+        return super().send_head()

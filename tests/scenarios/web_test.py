@@ -12,9 +12,11 @@ pictures of a failing scenario go to PICTURE_FOLDER. Each scenario has a
 browser of its own, so scenarios run in parallel.
 """
 import glob
+import json
 import os
 import sys
 import unittest
+import urllib.parse
 
 from PIL import Image
 
@@ -35,6 +37,11 @@ SEED = 1765800000
 
 def page_url():
     return "file://" + os.path.abspath(PAGE)
+
+
+def origin(url):
+    parts = urllib.parse.urlsplit(url)
+    return parts.scheme + "://" + parts.netloc
 
 
 def save_rgb(rgb, name, size=(800, 600)):
@@ -71,6 +78,11 @@ class Scenario(unittest.TestCase):
     def storm(self, characters, on_the_way=None):
         self.s.storm(characters)
 
+    def open_served(self, address):
+        """The page from the server at address in place of the one open."""
+        self.s = self.game.screen = Page(self.browser, address + os.path.basename(PAGE), now=SEED * 1000)
+        WebGame(self.s, SEED)
+
 
 class FirefoxScenario(Scenario):
     engine = "firefox"
@@ -95,16 +107,44 @@ class FirstScreen(scenarios.FirstScreen, Scenario):
             pages[where] = {"canvas": page.rgb(), "view": page.shown().tobytes()}
         read(self.s, "file", "file:")
         with serve(os.path.dirname(os.path.abspath(PAGE))) as address:
-            served = Page(self.browser, address + os.path.basename(PAGE), now=SEED * 1000)
-            self.s = self.game.screen = served
-            WebGame(served, SEED)
-            read(served, "server", "http:")
+            self.open_served(address)
+            read(self.s, "server", "http:")
         for where, shown in pages.items():
             for what, picture in shown.items():
                 if picture != linux:
                     save_rgb(linux, "first-screen-linux")
                     self.fail("the page's %s from the %s differs from the Linux build: %s" % (
                         what, where, save_rgb(picture, "first-screen-page-%s-%s" % (what, where))))
+
+    def test_the_page_loads_and_connects_to_nothing_beyond_itself(self):
+        """Served, the page may fetch nothing: not from its own server, not
+        from another; its policy refuses both, and neither server hears of
+        them."""
+        folder = os.path.dirname(os.path.abspath(PAGE))
+        here, there = [], []
+        with serve(folder, here) as address, serve(folder, there) as elsewhere:
+            self.open_served(address)
+            urls = [address + "probe-here", elsewhere + "probe-there"]
+            outcomes = self.s.evaluate("""(async () => {
+                const outcomes = [];
+                for (const url of %s) {
+                    try { await fetch(url); outcomes.push('fetched'); } catch (e) { outcomes.push('refused'); }
+                }
+                return outcomes;
+            })()""" % json.dumps(urls))
+            self.assertEqual(outcomes, ["refused", "refused"])
+            self.s.wait_for(lambda: len(self.s.refused()) == 2, what="the policy's two refusals")
+            # Another origin's address may be told as its origin alone.
+            refused = sorted(self.s.refused())
+            self.assertEqual([r.split(" ")[0] for r in refused], ["connect-src"] * 2)
+            self.assertEqual(sorted(origin(r.split(" ")[1]) for r in refused), sorted(origin(url) for url in urls))
+            self.assertEqual([path for path in here + there if "probe" in path], [])
+            self.assertIn("/" + os.path.basename(PAGE), here)
+            # The refusals were this test's own (some engines also report
+            # them as errors).
+            for error in self.s.errors():
+                self.assertIn("probe-", error)
+            self.s.evaluate("globalThis.__zorvanta.refused.length = globalThis.__zorvanta.errors.length = 0")
 
     def test_title_icon_size_and_language(self):
         page = self.s
