@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package and tries it as a player would: installs it on
-# this machine, checks its files, its desktop entry and its metainfo, starts
-# the installed program by name from a player's PATH under Xvfb until its
-# first screen, and removes it again. Installs system-wide: needs root (or
+# Builds the Debian package (scripts/build-package.sh) and tries it as a
+# player would: installs it on this machine, checks its protections, its
+# files, its desktop entry and its metainfo, starts the installed program
+# by name from a player's PATH under Xvfb until its first screen, and
+# removes it again. Installs system-wide: needs root (or
 # sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,22 +11,7 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 scripts/setup.sh package test
-# Debian's flags for a package, with every hardening feature
-# (dpkg-buildflags: stack protector, _FORTIFY_SOURCE, format security,
-# relro and now; PIE is GCC's default), and the stack clash and
-# control-flow protection Debian 12's dpkg does not give yet. CMake takes
-# them at the first configuration: a build folder made afresh.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-# The archive's times from the last commit, not the build's: with the
-# flags' path mapping, two builds of one commit in two folders give the
-# same package.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-eval "$(dpkg-buildflags --export=sh)"
-export CXXFLAGS="$CPPFLAGS $CXXFLAGS -fstack-clash-protection -fcf-protection"
-rm -rf build-package
-cmake --preset package
-cmake --build --preset package -j "$(nproc)"
-(cd build-package && rm -f zorvanta_*.deb && cpack -G DEB)
+scripts/build-package.sh
 deb=$(ls "$PWD"/build-package/zorvanta_*.deb)
 echo "== $deb"
 dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Section|Depends|Recommends):'

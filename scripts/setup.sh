@@ -5,6 +5,8 @@
 #   scripts/setup.sh test       also to run the tests and the benchmark
 #   scripts/setup.sh package    also to build and check the Debian package
 #   scripts/setup.sh fuzz       also to build and run the fuzzers
+#   scripts/setup.sh reproducible  also to check that two builds are
+#                               the same
 #   scripts/setup.sh windows    also to build for Windows (with the tests:
 #                               to run that build under Wine)
 #   scripts/setup.sh web        also to build for the web (with the tests:
@@ -31,16 +33,18 @@ test=(
 command -v node >/dev/null || test+=(nodejs)
 command -v npm >/dev/null || test+=(npm)
 windows=(
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev strip-nondeterminism
 )
 web=(
-  emscripten dpkg-dev
+  emscripten dpkg-dev strip-nondeterminism
 )
 package=(
   dpkg-dev lintian appstream desktop-file-utils devscripts
 )
 # The fuzzers: clang with its libFuzzer.
 fuzz=(clang)
+# Two builds compared as two builders' machines would make them.
+reproducible=(faketime diffoscope-minimal)
 
 packages=("${play[@]}")
 for purpose in "$@"; do
@@ -48,10 +52,11 @@ for purpose in "$@"; do
     test) packages+=("${test[@]}") ;;
     package) packages+=("${package[@]}") ;;
     fuzz) packages+=("${fuzz[@]}") ;;
+    reproducible) packages+=("${reproducible[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
     web) packages+=("${web[@]}") ;;
     play) ;;
-    *) echo "setup.sh: no purpose '$purpose' (play, test, package, fuzz, windows, web)" >&2; exit 2 ;;
+    *) echo "setup.sh: no purpose '$purpose' (play, test, package, fuzz, reproducible, windows, web)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the three things we ship (the Debian package, the Windows zip and
+# the web page with its zip) twice from the last commit, and checks that
+# both builds give the same bytes. The second build differs from the first
+# as two builders' machines may: another folder (of another depth), another
+# umask, a clock a year and more ahead (faketime), another time zone and
+# locale. On a difference, Debian's diffoscope shows where it lies.
+# Uncommitted changes are left out: each build is a clone of HEAD.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh package windows web reproducible
+work=$(mktemp -d /tmp/zorvanta-reproducible.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# build FOLDER COMMAND...: a clone of HEAD in FOLDER, its three builds run
+# through COMMAND (the variations).
+build() {
+  local folder=$1
+  shift
+  git clone -q . "$folder"
+  (cd "$folder" &&
+   "$@" bash -c 'scripts/build-package.sh && scripts/build-windows.sh && scripts/build-web.sh' >build.log 2>&1) ||
+    { tail -n 30 "$folder/build.log"; echo "reproducible-check: the build in $folder failed"; exit 1; }
+}
+echo "== the first build"
+build "$work/first/zorvanta" env TZ=UTC LC_ALL=C.UTF-8 bash -c 'umask 022 && exec "$@"' umask
+echo "== the second build: another folder, umask, clock, time zone and locale"
+build "$work/second/a/deeper/folder/zorvanta" faketime -f +400d env TZ=Pacific/Kiritimati LC_ALL=C \
+  bash -c 'umask 077 && exec "$@"' umask
+
+artefacts=(build-package/zorvanta_*.deb build-windows/zorvanta-*-win64.zip build-web/index.html
+           build-web/zorvanta-*-web.zip)
+failed=0
+for pattern in "${artefacts[@]}"; do
+  first=$(ls "$work"/first/zorvanta/$pattern)
+  second=$(ls "$work"/second/a/deeper/folder/zorvanta/$pattern)
+  if cmp -s "$first" "$second"; then
+    echo "same bytes: $pattern ($(stat -c %s "$first") bytes, sha256 $(sha256sum "$first" | cut -c1-16))"
+  else
+    echo "DIFFERENT: $pattern"
+    diffoscope --text - --max-report-size 200000 "$first" "$second" || true
+    failed=1
+  fi
+done
+[ "$failed" -eq 0 ] || { echo "reproducible-check: two builds of one commit differ"; exit 1; }
+echo "reproducible-check passed: each of the ${#artefacts[@]} the same from both builds"
