@@ -8,6 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh package
+# As dpkg-buildpackage does: the package's folders and archive members
+# readable by all whatever the builder's umask (under 077 its folders were
+# 0700, /usr/share/doc/zorvanta among them, unreadable by players).
+umask 022
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # The archive's times from the last commit, not the build's: with the
 # flags' path mapping, two builds of one commit give the same package.
