@@ -35,7 +35,7 @@ for name in "${names[@]}"; do
   "build-fuzz/fuzz_$name" "${limit[@]:--runs=${runs[$name]}}" "${seeds[@]}" -max_len=262144 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="build-fuzz/artifacts/$name-" -print_final_stats=1 \
     "build-fuzz/corpus/$name" "tests/fuzz/corpus/$name" >"$log" 2>&1 || status=$?
-  grep -E 'stat::(number_of_executed_units|new_units_added)|^#[0-9]+ +DONE' "$log" || true
+  grep -E 'stat::(number_of_executed_units|new_units_added)|^#[0-9]+[[:space:]]+DONE' "$log" || true
   if [ "$status" -ne 0 ]; then
     grep -E -A20 'ERROR|runtime error|SUMMARY' "$log" | head -60
     echo "fuzz_$name failed (status $status): the input is in build-fuzz/artifacts/, the log in $log"
