@@ -105,6 +105,17 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // Served, not opened from a file, the page keeps itself for playing
+  // offline: its service worker (sw.js, beside it) caches the page, its
+  // manifest and its icons. Without the worker (the page alone on a
+  // server) the game plays all the same.
+  $zorvantaKeepOffline: function() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register('sw.js').catch(function(error) {
+      console.warn('zorvanta: the page is not kept for playing offline:', error);
+    });
+  },
+
   zv_page_has_canvas__deps: ['$zorvanta'],
   zv_page_has_canvas: function() {
     zorvanta.canvas = document.getElementById('screen');
@@ -112,9 +123,10 @@ mergeInto(LibraryManager.library, {
     return zorvanta.canvas && zorvanta.view ? 1 : 0;
   },
 
-  zv_page_open__deps: ['$zorvanta', '$zorvantaLayout', '$callUserCallback'],
+  zv_page_open__deps: ['$zorvanta', '$zorvantaLayout', '$zorvantaKeepOffline', '$callUserCallback'],
   zv_page_open: function(title, icon, side, keyValue, keyRoom) {
     document.title = UTF8ToString(title);
+    zorvantaKeepOffline();
 
     // The icon as the page's favicon.
     var iconCanvas = document.createElement('canvas');

@@ -1,0 +1,65 @@
+#!/usr/bin/python3
+"""Makes the page's folder from the linked page: index.html with its
+Content-Security-Policy sealed, the files it comes with (its manifest, its
+icons), and sw.js, its service worker, which keeps them all for playing
+offline in a cache named by their content.
+
+Usage: make_page_folder.py LINKED_PAGE WORKER FOLDER FILE...
+WORKER is sw.js with CACHE and FILES to fill in. In the page's policy,
+'page-scripts' and 'page-styles' stand for the hashes of its script and
+style.
+"""
+import base64
+import hashlib
+import json
+import os
+import re
+import sys
+
+
+def sha256(data):
+    return "sha256-" + base64.b64encode(hashlib.sha256(data).digest()).decode()
+
+
+def hashes(html, element):
+    """The CSP source of each inline element's text, in order."""
+    texts = re.findall(r"<%s>(.*?)</%s>" % (element, element), html, re.S)
+    if not texts:
+        raise SystemExit("make_page_folder.py: the page has no <%s>" % element)
+    return " ".join("'%s'" % sha256(t.encode()) for t in texts)
+
+
+def sealed(html):
+    """The page with its script's and style's hashes in its policy."""
+    for placeholder, element in (("'page-scripts'", "script"), ("'page-styles'", "style")):
+        if html.count(placeholder) != 1:
+            raise SystemExit("make_page_folder.py: the page's policy does not name %s once" % placeholder)
+        html = html.replace(placeholder, hashes(html, element))
+    return html
+
+
+def worker(template, files):
+    """sw.js for the files (name: bytes): each with its hash, which the
+    worker has the browser check, and the cache named by them all."""
+    listed = [[name, sha256(data)] for name, data in sorted(files.items())]
+    cache = "zorvanta-" + hashlib.sha256(json.dumps(listed).encode()).hexdigest()[:16]
+    return template.replace("'CACHE'", json.dumps(cache)).replace("'FILES'", json.dumps(listed))
+
+
+def main():
+    linked, template, folder, *others = sys.argv[1:]
+    with open(linked, encoding="utf-8", newline="") as page:
+        files = {"index.html": sealed(page.read()).encode()}
+    for path in others:
+        with open(path, "rb") as f:
+            files[os.path.basename(path)] = f.read()
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+    with open(template, encoding="utf-8") as f:
+        text = worker(f.read(), files)
+    with open(os.path.join(folder, "sw.js"), "w", encoding="utf-8", newline="") as f:
+        f.write(text)
+
+
+main()
