@@ -10,12 +10,15 @@
 //             its WebDriver, WebKitWebDriver, and selenium-webdriver
 //
 // Commands (op and its fields):
-//   open {url, now, width, height, scale, touch}  a new page, its window
+//   open {url, now, width, height, scale, touch, profile}  a new page, its window
 //       width x height CSS pixels (900 x 720 when left out) at the device
 //       pixel ratio scale (1), a phone's or tablet's touch screen with
 //       touch, its wall clock standing at now (ms since 1970; the real one
 //       when left out); answers once it loaded, with fixed: whether the
-//       clock is the one given. The page notes when each key press came
+//       clock is the one given. With profile (Chromium), in a browser
+//       profile of its own on disk, as a player's: not the incognito one
+//       of every other page, where the browser offers no install. The
+//       page notes when each key press came
 //       (the event's timeStamp), when the game's canvas changed
 //       (performance.now() after each putImageData), how many timers it set,
 //       its errors, and what its Content-Security-Policy refused
@@ -32,6 +35,14 @@
 //   pixels {x0, y0, x1, y1, canvas}  the pixels x0..x1 by y0..y1 of the
 //       game's canvas (or of the canvas with the id given), RGBA, base64
 //   evaluate {expression}    the expression's value in the page
+//   reload              loads the page again, as a new visit; answers once
+//       it loaded
+//   offline {on}        the network cut off (or back) for the page and its
+//       worker (Chromium)
+//   cdp {method, params}     a command of the DevTools protocol for the
+//       page, its result (Chromium)
+//   install {manifestId}     installs the page (opened with profile) as an
+//       app and opens it; the commands go to the app's window (Chromium)
 //   screenshot          what the window shows, a PNG at the device's
 //       pixels, base64
 //   quit
@@ -80,24 +91,45 @@ function readPixels([id, x, y, w, h]) {
 }
 
 const chromium = {
-  async launch() {
-    const { chromium: engine } = require('playwright-core');
-    this.browser = await engine.launch({
-      executablePath: '/usr/bin/chromium',
-      args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-             '--disable-component-update', '--disable-sync', '--disable-default-apps'],
-    });
+  launchOptions: {
+    executablePath: '/usr/bin/chromium',
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--disable-default-apps'],
   },
-  async open({ url, now, width, height, scale, touch }) {
-    if (this.page) await this.page.context().close();
-    const context = await this.browser.newContext({
-      viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch });
-    this.page = await context.newPage();
-    this.page.on('pageerror', (error) => this.page.evaluate((e) => globalThis.__zorvanta.errors.push(e), String(error)));
-    await this.page.addInitScript(instrument, now);
-    this.cdp = await context.newCDPSession(this.page);
+  async launch() {
+    this.engine = require('playwright-core').chromium;
+    this.browser = await this.engine.launch(this.launchOptions);
+  },
+  async open({ url, now, width, height, scale, touch, profile }) {
+    await this.closePage();
+    const options = { viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch };
+    let context;
+    if (profile) {
+      const fs = require('fs'), os = require('os'), path = require('path');
+      this.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvanta-profile-'));
+      context = await this.engine.launchPersistentContext(this.profile, { ...this.launchOptions, ...options });
+    } else {
+      context = await this.browser.newContext(options);
+    }
+    await context.addInitScript(instrument, now);
+    await this.attach(context.pages()[0] || await context.newPage());
     await this.page.goto(url, { waitUntil: 'load' });
     return { fixed: now !== null };
+  },
+  // The page the commands go to.
+  async attach(page) {
+    this.page = page;
+    page.on('pageerror', (error) => page.evaluate((e) => globalThis.__zorvanta.errors.push(e), String(error)));
+    this.cdp = await page.context().newCDPSession(page);
+  },
+  // Installs the page as an app, as a player does from the browser's
+  // menu, and opens it: the commands go to the app's window from then on.
+  async install(manifestId) {
+    await this.devtools('PWA.install', { manifestId });
+    const [app] = await Promise.all([this.page.context().waitForEvent('page'),
+                                     this.devtools('PWA.launch', { manifestId })]);
+    await app.waitForLoadState('load');
+    await this.attach(app);
   },
   async keys(names) {
     for (const name of names) await this.page.keyboard.press(name);
@@ -121,9 +153,21 @@ const chromium = {
       width: Math.round(width * ratio / scale), height: Math.round(height * ratio / scale),
       deviceScaleFactor: scale, mobile: false });
   },
+  // The last page's context, and its profile where it had one.
+  async closePage() {
+    if (this.page) await this.page.context().close();
+    if (this.profile) require('fs').rmSync(this.profile, { recursive: true, force: true });
+    this.page = this.profile = null;
+  },
   async evaluate(expression, argument) { return await this.page.evaluate(expression, argument); },
+  async reload() { await this.page.reload({ waitUntil: 'load' }); },
+  async offline(on) { await this.page.context().setOffline(on); },
+  async devtools(method, params) { return await this.cdp.send(method, params); },
   async screenshot() { return (await this.page.screenshot({ scale: 'device' })).toString('base64'); },
-  async quit() { await this.browser.close(); },
+  async quit() {
+    await this.closePage();
+    await this.browser.close();
+  },
 };
 
 const firefox = {
@@ -160,6 +204,7 @@ const firefox = {
   },
   async tap(selector) { await this.page.tap(selector); },
   async evaluate(expression, argument) { return await this.page.evaluate(expression, argument); },
+  async reload() { await this.page.reload({ waitUntil: 'load' }); },
   async screenshot() { return await this.page.screenshot({ encoding: 'base64' }); },
   async quit() { await this.browser.close(); },
 };
@@ -167,7 +212,7 @@ const firefox = {
 // Classic WebDriver has no script that runs before a page's own: a page
 // from a file is opened as a copy of itself with the notes' script first,
 // and one from a server through a proxy of the bridge's own, which puts the
-// script first in every HTML page it passes on. The page's policy lets that
+// script first in every HTML page it passes on to be shown. The page's policy lets that
 // script run too, by its hash; the rest of the policy stands.
 function withNotes(html, now) {
   const script = `(${instrument})(${JSON.stringify(now)});`;
@@ -215,7 +260,11 @@ const webkit = {
         const answer = await fetch(target.origin + request.url, { headers: { accept: request.headers.accept || '*/*' } });
         const type = answer.headers.get('content-type') || '';
         let body = Buffer.from(await answer.arrayBuffer());
-        if (type.startsWith('text/html')) body = Buffer.from(withNotes(body.toString('utf8'), now));
+        // A page's worker fetching the page for its cache gets it as it is.
+        const destination = request.headers['sec-fetch-dest'] || 'document';
+        if (type.startsWith('text/html') && destination === 'document') {
+          body = Buffer.from(withNotes(body.toString('utf8'), now));
+        }
         const headers = {};
         answer.headers.forEach((value, name) => {
           if (!['content-length', 'content-encoding', 'transfer-encoding', 'connection'].includes(name)) headers[name] = value;
@@ -266,6 +315,7 @@ const webkit = {
       `const done = arguments[arguments.length - 1]; Promise.resolve((function() { ${body} })(arguments[0])).then(done);`,
       argument);
   },
+  async reload() { await this.driver.navigate().refresh(); },
   async screenshot() { return await this.driver.takeScreenshot(); },
   async quit() {
     await this.driver.quit();
@@ -280,7 +330,7 @@ async function main() {
   await engine.launch();
   const commands = {
     open: (c) => engine.open({ url: c.url, now: c.now ?? null, width: c.width || 900, height: c.height || 720,
-                               scale: c.scale || 1, touch: Boolean(c.touch) }),
+                               scale: c.scale || 1, touch: Boolean(c.touch), profile: Boolean(c.profile) }),
     noted: async () => {
       const noted = await engine.evaluate(() => globalThis.__zorvanta || null);
       if (!noted) throw new Error('the page carries no notes: its errors and timers cannot be known');
@@ -293,6 +343,21 @@ async function main() {
     pixels: async (c) => ({
       data: await engine.evaluate(readPixels, [c.canvas || 'screen', c.x0, c.y0, c.x1 - c.x0 + 1, c.y1 - c.y0 + 1]) }),
     evaluate: async (c) => ({ value: await engine.evaluate(c.expression) }),
+    reload: async () => { await engine.reload(); return {}; },
+    offline: async (c) => {
+      if (!engine.offline) throw new Error('this engine\'s driver cannot cut the network');
+      await engine.offline(c.on);
+      return {};
+    },
+    install: async (c) => {
+      if (!engine.install) throw new Error('this engine\'s driver cannot install a page');
+      await engine.install(c.manifestId);
+      return {};
+    },
+    cdp: async (c) => {
+      if (!engine.devtools) throw new Error('no DevTools protocol in this engine\'s driver');
+      return { value: await engine.devtools(c.method, c.params || {}) };
+    },
     screenshot: async () => ({ data: await engine.screenshot() }),
   };
   const lines = readline.createInterface({ input: process.stdin });

@@ -16,6 +16,7 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import threading
 import time
 
@@ -78,16 +79,17 @@ class Browser:
 
 class Page(Screen):
     """The game's page, opened at url in a window of width x height CSS
-    pixels at the device pixel ratio scale, a touch screen's with touch:
+    pixels at the device pixel ratio scale, a touch screen's with touch, in
+    a browser profile of its own with profile (Chromium):
     its wall clock fixed at now (ms since 1970) where given and the engine
     can (fixed says whether it did)."""
 
-    def __init__(self, browser, url, now=None, scale=1, width=900, height=720, touch=False):
+    def __init__(self, browser, url, now=None, scale=1, width=900, height=720, touch=False, profile=False):
         self.browser = browser
         self.caps_lock = False
         self.scale = scale
         self.fixed = browser.command("open", url=url, now=now, scale=scale, width=width, height=height,
-                                     touch=touch)["fixed"]
+                                     touch=touch, profile=profile)["fixed"]
 
     def image(self, x0, y0, x1, y1):
         """The RGBA bytes of the canvas's area x0..x1 by y0..y1."""
@@ -149,6 +151,22 @@ class Page(Screen):
 
     def status(self):
         return self.evaluate("document.getElementById('status').textContent")
+
+    def reload(self):
+        """The page loaded again, as a new visit."""
+        self.browser.command("reload")
+
+    def offline(self, on=True):
+        """The network cut off for the page and its worker (or back)."""
+        self.browser.command("offline", on=on)
+
+    def install(self, manifest_id):
+        """The page installed as an app and opened: this is its window now."""
+        self.browser.command("install", manifestId=manifest_id)
+
+    def devtools(self, method, **params):
+        """A command of the DevTools protocol for the page: its result."""
+        return self.browser.command("cdp", method=method, params=params)["value"]
 
     def change_ratio(self, scale):
         """The device pixel ratio changed, as a zoom changes it."""
@@ -266,7 +284,7 @@ def serve(folder, heard=None):
     yields its address, http://127.0.0.1:<port>/. The path of each request
     goes to the list heard, where given."""
     handler = functools.partial(Quiet, directory=folder, heard=heard)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = QuietServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
@@ -274,6 +292,14 @@ def serve(folder, heard=None):
     finally:
         server.shutdown()
         server.server_close()
+
+
+class QuietServer(http.server.ThreadingHTTPServer):
+    """Says nothing of a browser that went before its answer did."""
+
+    def handle_error(self, request, address):
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, address)
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):

@@ -11,10 +11,14 @@ DRIVER_FOLDER holds the drivers npm installed (tests/browser/package.json);
 pictures of a failing scenario go to PICTURE_FOLDER. Each scenario has a
 browser of its own, so scenarios run in parallel.
 """
+import contextlib
 import glob
 import json
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import unittest
 import urllib.parse
 
@@ -272,7 +276,7 @@ class WebKitStillGame(StillPage, WebKitScenario):
     pass
 
 
-class TouchScenario(Scenario):
+class TapPlay:
     """A touch screen in Chromium's emulation: the page's own keys, a tap
     each, and all of the game on the screen without scrolling."""
 
@@ -293,7 +297,8 @@ class TouchScenario(Scenario):
         for key in keys:
             self.s.tap(key)
 
-    def test_a_game_to_its_end_and_3_exit_by_taps_alone(self):
+    def play_a_game_by_taps(self):
+        """A game to its end, then 3.Exit, by taps alone."""
         s, game = self.s, self.game
         self.assert_all_in_view()
         # A double tap zooms nothing, a long press opens no menu.
@@ -321,6 +326,11 @@ class TouchScenario(Scenario):
         s.wait_for(game.lost, what="Ai pierdut. after the eighth wrong answer")
         self.tap("s", "s", "space")
         self.assertEqual(game.exit_status(), 4)
+
+
+class TouchScenario(TapPlay, Scenario):
+    def test_a_game_to_its_end_and_3_exit_by_taps_alone(self):
+        self.play_a_game_by_taps()
 
 
 class Phone(TouchScenario):
@@ -409,24 +419,221 @@ class Scales(Scenario):
             self.assert_the_rules_picture(scale)
 
 
+
+# The files the page's worker keeps, beside the page in its folder, and the
+# folder as served: those and the worker.
+APP_FILES = ("index.html", "zorvanta.webmanifest", "zorvanta-192.png", "zorvanta-512.png",
+             "zorvanta-maskable-512.png", "zorvanta-apple-touch-180.png")
+FOLDER_FILES = APP_FILES + ("sw.js",)
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WORKER_IN_CONTROL = ("navigator.serviceWorker.controller !== null"
+                     " && navigator.serviceWorker.controller.state === 'activated'")
+# What the site's caches hold: {cache: [file names]}.
+CACHES = """(async () => {
+    const kept = {};
+    for (const name of await caches.keys()) {
+        const requests = await (await caches.open(name)).keys();
+        kept[name] = requests.map((r) => new URL(r.url).pathname.split('/').pop()).sort();
+    }
+    return kept;
+})()"""
+# The worker's update check: the new worker's end ('activated', or
+# 'redundant' where it could not install).
+UPDATE = """(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const outcome = new Promise((done) => registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        const told = () => ['activated', 'redundant'].includes(worker.state) && done(worker.state);
+        worker.addEventListener('statechange', told);
+        told();
+    }, { once: true }));
+    await registration.update();
+    return await Promise.race([outcome, new Promise((done) => setTimeout(() => done('no new worker in 10 s'), 10000))]);
+})()"""
+
+
+def copy_files(names, source, target):
+    for name in names:
+        shutil.copy(os.path.join(source, name), target)
+
+
+class AppScenario(Scenario):
+    """The page as an app: served on 127.0.0.1 from a folder of its own (a
+    copy of the build's page folder), opened at the folder's address, where
+    its manifest starts it, in a browser profile of its own (Chromium), with
+    its worker in control."""
+
+    def setUp(self):
+        self.browser = Browser(DRIVER, self.engine)
+        self.addCleanup(self.browser.close)
+        self.folder = self.enterContext(tempfile.TemporaryDirectory())
+        copy_files(FOLDER_FILES, os.path.dirname(os.path.abspath(PAGE)), self.folder)
+        self.server = contextlib.ExitStack()
+        self.addCleanup(self.server.close)
+        self.address = self.server.enter_context(serve(self.folder))
+        self.game = open_game(self.browser, self.address, SEED, profile=True, **self.view)
+        self.s = self.game.screen
+        self.s.wait_for(lambda: self.s.evaluate(WORKER_IN_CONTROL), what="the page's worker in control")
+
+    def assert_kept(self):
+        """The site's one cache, named by the build, holds the app's files;
+        its name."""
+        kept = self.s.evaluate(CACHES)
+        self.assertEqual(len(kept), 1, kept)
+        (name, files), = kept.items()
+        self.assertRegex(name, r"^zorvanta-[0-9a-f]{16}$")
+        self.assertEqual(files, sorted(APP_FILES))
+        return name
+
+    def visit_offline(self):
+        """The server gone (and, where the driver can, the network cut off):
+        a new visit shows the first screen as the last did, byte for byte."""
+        first = self.s.rgb()
+        self.server.close()
+        if self.engine == "chromium":
+            self.s.offline()
+        self.s.reload()
+        self.game = WebGame(self.s, SEED)
+        self.assertEqual(self.s.rgb(), first, "another first screen offline: " + save_rgb(self.s.rgb(), "offline"))
+
+
+class AppPages:
+    """What every engine does with the page as an app."""
+
+    def test_the_worker_keeps_the_page_its_manifest_and_icons_and_it_plays(self):
+        self.assert_kept()
+        self.s.keys("space")
+        self.s.wait_for_board()
+
+
+class App(AppPages, AppScenario):
+    def test_installable_with_its_manifest_and_icons(self):
+        s = self.s
+        self.assertEqual(s.devtools("Page.getInstallabilityErrors")["installabilityErrors"], [])
+        manifest = s.devtools("Page.getAppManifest")
+        self.assertEqual((manifest["url"], manifest["errors"]), (self.address + "zorvanta.webmanifest", []))
+        fields = json.loads(manifest["data"])
+        self.assertEqual({k: fields[k] for k in ("name", "short_name", "start_url", "scope", "display", "orientation",
+                                                 "background_color", "theme_color")},
+                         {"name": "Zorvanta", "short_name": "Zorvanta", "start_url": "./", "scope": "./",
+                          "display": "fullscreen", "orientation": "any", "background_color": "#000000",
+                          "theme_color": "#000000"})
+        self.assertIn("31-second", fields["description"])
+        icons = {(i["sizes"], i["purpose"]): i["src"] for i in fields["icons"]}
+        self.assertEqual(sorted(icons), [("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")])
+        for (sizes, purpose), src in icons.items():
+            with Image.open(os.path.join(self.folder, src)) as icon:
+                self.assertEqual("%dx%d" % icon.size, sizes, src)
+                if purpose == "maskable":
+                    self.assert_maskable(icon.convert("RGBA"))
+        touch = s.evaluate("document.querySelector('link[rel=apple-touch-icon]').href")
+        with Image.open(os.path.join(self.folder, touch.rsplit("/", 1)[1])) as icon:
+            self.assertEqual((icon.size, icon.mode), ((180, 180), "RGB"))
+
+    def test_installed_as_a_player_installs_it_it_opens_and_plays(self):
+        """Installed (as the browser's "Install app" does) and opened from
+        its entry: the app's window shows the first screen as the tab did,
+        with the worker in control, and a game starts. (Headless, Chromium
+        opens the app's window as a tab: its display mode cannot be seen
+        here.)"""
+        s = self.s
+        first = s.rgb()
+        s.install(self.address)
+        self.game = WebGame(s, SEED)
+        self.assertEqual(s.evaluate("[location.href, navigator.serviceWorker.controller !== null]"),
+                         [self.address, True])
+        self.assertEqual(s.rgb(), first)
+        s.keys("space")
+        s.wait_for_board()
+
+    def assert_maskable(self, icon):
+        """Black to every edge, and the drawing within the circle of 80 %
+        of the side that a phone's mask keeps."""
+        side = icon.size[0]
+        pixels = icon.load()
+        for x in range(side):
+            for y in range(side):
+                outside = (x + 0.5 - side / 2) ** 2 + (y + 0.5 - side / 2) ** 2 > (0.4 * side) ** 2
+                if outside or x in (0, side - 1) or y in (0, side - 1):
+                    self.assertEqual(pixels[x, y], (0, 0, 0, 255), (x, y))
+
+    def second_build(self):
+        """The page built again with a small change (a line in its head),
+        in a folder of its own: make_page_folder.py on the linked page."""
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        linked = os.path.join(os.path.dirname(os.path.abspath(PAGE)), "packaging", "web", "linked-page.html")
+        with open(linked, encoding="utf-8", newline="") as f:
+            html = f.read()
+        changed = os.path.join(folder, "linked-page.html")
+        with open(changed, "w", encoding="utf-8", newline="") as f:
+            f.write(html.replace("<head>", '<head>\n<meta name="zorvanta-build" content="second">', 1))
+        web = os.path.join(ROOT, "packaging", "web")
+        subprocess.run([sys.executable, os.path.join(web, "make_page_folder.py"), changed, os.path.join(web, "sw.js"),
+                        folder] + [os.path.join(self.folder, name) for name in APP_FILES[1:]], check=True)
+        return folder
+
+    def test_a_new_build_replaces_the_cache_whole_at_the_next_visit(self):
+        s = self.s
+        first = self.assert_kept()
+        second = self.second_build()
+        # Half of it served (its worker, the first build's page): the new
+        # worker does not install, and the first build's cache stays whole.
+        copy_files(["sw.js"], second, self.folder)
+        self.assertEqual(s.evaluate(UPDATE), "redundant")
+        self.assertEqual(self.assert_kept(), first)
+        # All of it: the new worker's cache replaces the old, whole, and the
+        # next visit is the second build.
+        copy_files(FOLDER_FILES, second, self.folder)
+        self.assertEqual(s.evaluate(UPDATE), "activated")
+        self.assertNotEqual(self.assert_kept(), first)
+        s.reload()
+        self.game = WebGame(s, SEED)
+        self.assertEqual(s.evaluate("document.querySelector('meta[name=zorvanta-build]')?.content"), "second")
+
+
+class AppOnAPhone(TapPlay, AppScenario):
+    view = dict(width=390, height=844, scale=3, touch=True)
+
+    def test_offline_a_new_visit_shows_the_first_screen_and_plays_a_game_by_taps(self):
+        self.visit_offline()
+        self.assertFalse(self.s.evaluate("navigator.onLine"))
+        self.play_a_game_by_taps()
+
+
+class FirefoxApp(AppPages, AppScenario):
+    engine = "firefox"
+
+    def test_offline_a_new_visit_shows_the_first_screen_and_plays(self):
+        self.visit_offline()
+        self.s.keys("space")
+        self.s.wait_for_board()
+
+
+class WebKitApp(AppPages, AppScenario):
+    """Offline, WebKit's worker would give the page without the notes the
+    bridge's proxy puts in it (it caches the page as served): not tried."""
+    engine = "webkit"
+
+
 scenarios.bind(globals(), Scenario)
 scenarios.bind(globals(), FirefoxScenario, "Firefox", FIREFOX_AND_WEBKIT)
 scenarios.bind(globals(), WebKitScenario, "WebKit", FIREFOX_AND_WEBKIT)
 
 
 class WebPackage(ZipPapers, unittest.TestCase):
-    """The page's zip, made beside the page: the page, FreeType's licence
-    and the papers every zip holds."""
+    """The page's zip, made beside the page: the page's folder, FreeType's
+    licence and the papers every zip holds."""
 
     def zip_path(self):
         zips = glob.glob(os.path.join(os.path.dirname(PAGE), "zorvanta-*-web.zip"))
         self.assertEqual(len(zips), 1, zips)
         return zips[0]
 
-    def test_zip_holds_the_page_licences_and_readme(self):
-        files = self.assert_papers({"index.html", "FreeType-LICENSE.txt"})
-        with open(PAGE, "rb") as page:
-            self.assertEqual(files["index.html"], page.read())
+    def test_zip_holds_the_page_folder_licences_and_readme(self):
+        files = self.assert_papers(set(FOLDER_FILES) | {"FreeType-LICENSE.txt"})
+        for name in FOLDER_FILES:
+            with open(os.path.join(os.path.dirname(PAGE), name), "rb") as built:
+                self.assertEqual(files[name], built.read(), name)
 
 
 def main():
