@@ -293,8 +293,39 @@ def in_the_browser(page_path):
             time.sleep(2)
             report("%s: the whole browser, idle menu, over 10 s" % engine,
                    use_over(10, lambda: ticks_of_all(processes))[0], "%", 5)
+            folder = os.path.dirname(os.path.abspath(page_path))
+            if engine == "chromium" and os.path.exists(os.path.join(folder, "sw.js")):
+                app_loads(browser, folder)
         finally:
             browser.close()
+
+
+def app_loads(browser, folder):
+    """The page as an app, its folder served on 127.0.0.1: what its worker
+    caches, and the load to the first screen from the network (a first
+    visit, in a new browser profile) and from the worker's cache (a visit
+    again, the worker in control)."""
+    from browser import Page, serve  # noqa: E402
+    with open(os.path.join(folder, "sw.js"), encoding="utf-8") as worker:
+        files = json.loads(re.search(r"^const FILES = (.*);$", worker.read(), re.M).group(1))
+    report("the app's cache (the page, its manifest and icons)",
+           sum(os.path.getsize(os.path.join(folder, name)) for name, _ in files) / 1e6, "MB", 2)
+    with serve(folder) as address:
+        network = []
+        for _ in range(5):
+            page = Page(browser, address, profile=True)
+            poll(lambda: page.cursor_at(1), every=0.01)
+            network.append(page.noted()["puts"][0])
+        report("chromium: app load from the network to the first screen, median of 5", statistics.median(network),
+               "ms", 1000)
+        poll(lambda: page.evaluate("navigator.serviceWorker.controller !== null"), every=0.05)
+        cached = []
+        for _ in range(5):
+            page.reload()
+            poll(lambda: page.cursor_at(1), every=0.01)
+            cached.append(page.noted()["puts"][0])
+        report("chromium: app load from its cache to the first screen, median of 5", statistics.median(cached),
+               "ms", 500)
 
 
 WAYLAND_STAMP = re.compile(r"^\[\s*(\d+)\.(\d+)\]")

@@ -18,6 +18,10 @@ Usage: scripts/screenshots.py [ZORVANTA_BINARY]   (default build/zorvanta)
            web-phone-sideways.png: the web build's page in Chromium, in a
            game, in a desktop's window and on a phone held upright and
            sideways (default: build-web/index.html)
+       scripts/screenshots.py --app [FOLDER]   docs/app-phone.png and
+           app-phone-sideways.png: the page as an app installed on a phone,
+           full screen, upright and sideways, in a game: its folder served
+           on 127.0.0.1 in Chromium (default: build-web)
 """
 import glob
 import os
@@ -36,7 +40,7 @@ from PIL import Image  # noqa: E402
 from Xlib import X  # noqa: E402
 
 import wine  # noqa: E402
-from browser import Browser, driver_folder, open_game  # noqa: E402
+from browser import Browser, WebGame, driver_folder, open_game, serve  # noqa: E402
 from game_model import right_answer, wait_until, wrong_answer  # noqa: E402
 from x11 import Game, XServer  # noqa: E402
 
@@ -123,6 +127,30 @@ def web_pictures(page_path):
         browser.close()
 
 
+def app_pictures(folder):
+    """The page installed as an app and opened from its entry, on a phone's
+    whole screen (412 x 915 CSS pixels, as many a phone has, at a ratio of
+    2), upright and sideways, three answers into a game
+    (docs/app-phone.png, docs/app-phone-sideways.png)."""
+    browser = Browser(driver_folder())
+    try:
+        with serve(folder) as address:
+            for name, view in (("app-phone", dict(width=412, height=915)),
+                               ("app-phone-sideways", dict(width=915, height=412))):
+                seed = int(time.time())
+                page = open_game(browser, address, seed, scale=2, touch=True, profile=True, **view).screen
+                page.install(address)
+                game = WebGame(page, seed)
+                game.open_game()
+                for _ in range(3):
+                    game.trials(right_answer(game.current))
+                path = os.path.join(ROOT, "docs", name + ".png")
+                page.window_shot().save(path, optimize=True)
+                print(path)
+    finally:
+        browser.close()
+
+
 # The part of the first screen the scale pictures show: the cursor, an
 # item, a line of the hints.
 SCALE_CROP = (230, 170, 480, 215)
@@ -197,6 +225,9 @@ def main():
     if sys.argv[1:2] == ["--web"]:
         pages = sys.argv[2:] or [os.path.join(ROOT, "build-web", "index.html")]
         web_pictures(os.path.abspath(pages[0]))
+        return
+    if sys.argv[1:2] == ["--app"]:
+        app_pictures(os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build-web")))
         return
     if sys.argv[1:2] == ["--scales"]:
         zips = sorted(glob.glob(os.path.join(ROOT, "build-windows", "zorvanta-*-win64.zip")))
