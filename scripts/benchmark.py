@@ -318,7 +318,7 @@ def app_loads(browser, folder):
             network.append(page.noted()["puts"][0])
         report("chromium: app load from the network to the first screen, median of 5", statistics.median(network),
                "ms", 1000)
-        poll(lambda: page.evaluate("navigator.serviceWorker.controller !== null"), every=0.05)
+        poll(page.worker_in_control, every=0.05)
         cached = []
         for _ in range(5):
             page.reload()

@@ -22,18 +22,20 @@ build() {
    "$@" bash -c 'scripts/build-package.sh && scripts/build-windows.sh && scripts/build-web.sh' >build.log 2>&1) ||
     { tail -n 30 "$folder/build.log"; echo "reproducible-check: the build in $folder failed"; exit 1; }
 }
+first_build=$work/first/zorvanta
+second_build=$work/second/a/deeper/folder/zorvanta
 echo "== the first build"
-build "$work/first/zorvanta" env TZ=UTC LC_ALL=C.UTF-8 bash -c 'umask 022 && exec "$@"' umask
+build "$first_build" env TZ=UTC LC_ALL=C.UTF-8 bash -c 'umask 022 && exec "$@"' umask
 echo "== the second build: another folder, umask, clock, time zone and locale"
-build "$work/second/a/deeper/folder/zorvanta" faketime -f +400d env TZ=Pacific/Kiritimati LC_ALL=C \
+build "$second_build" faketime -f +400d env TZ=Pacific/Kiritimati LC_ALL=C \
   bash -c 'umask 077 && exec "$@"' umask
 
 artefacts=(build-package/zorvanta_*.deb build-windows/zorvanta-*-win64.zip build-web/index.html
            build-web/zorvanta-*-web.zip)
 failed=0
 for pattern in "${artefacts[@]}"; do
-  first=$(ls "$work"/first/zorvanta/$pattern)
-  second=$(ls "$work"/second/a/deeper/folder/zorvanta/$pattern)
+  first=$(ls "$first_build"/$pattern)
+  second=$(ls "$second_build"/$pattern)
   if cmp -s "$first" "$second"; then
     echo "same bytes: $pattern ($(stat -c %s "$first") bytes, sha256 $(sha256sum "$first" | cut -c1-16))"
   else

@@ -39,7 +39,7 @@
 //       it loaded
 //   offline {on}        the network cut off (or back) for the page and its
 //       worker (Chromium)
-//   cdp {method, params}     a command of the DevTools protocol for the
+//   devtools {method, params}     a command of the DevTools protocol for the
 //       page, its result (Chromium)
 //   install {manifestId}     installs the page (opened with profile) as an
 //       app and opens it; the commands go to the app's window (Chromium)
@@ -354,7 +354,7 @@ async function main() {
       await engine.install(c.manifestId);
       return {};
     },
-    cdp: async (c) => {
+    devtools: async (c) => {
       if (!engine.devtools) throw new Error('no DevTools protocol in this engine\'s driver');
       return { value: await engine.devtools(c.method, c.params || {}) };
     },

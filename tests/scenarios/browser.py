@@ -160,13 +160,18 @@ class Page(Screen):
         """The network cut off for the page and its worker (or back)."""
         self.browser.command("offline", on=on)
 
+    def worker_in_control(self):
+        """Whether the page's service worker is active and serves it."""
+        return self.evaluate("navigator.serviceWorker.controller !== null"
+                             " && navigator.serviceWorker.controller.state === 'activated'")
+
     def install(self, manifest_id):
         """The page installed as an app and opened: this is its window now."""
         self.browser.command("install", manifestId=manifest_id)
 
     def devtools(self, method, **params):
         """A command of the DevTools protocol for the page: its result."""
-        return self.browser.command("cdp", method=method, params=params)["value"]
+        return self.browser.command("devtools", method=method, params=params)["value"]
 
     def change_ratio(self, scale):
         """The device pixel ratio changed, as a zoom changes it."""

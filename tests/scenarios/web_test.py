@@ -426,8 +426,6 @@ APP_FILES = ("index.html", "zorvanta.webmanifest", "zorvanta-192.png", "zorvanta
              "zorvanta-maskable-512.png", "zorvanta-apple-touch-180.png")
 FOLDER_FILES = APP_FILES + ("sw.js",)
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-WORKER_IN_CONTROL = ("navigator.serviceWorker.controller !== null"
-                     " && navigator.serviceWorker.controller.state === 'activated'")
 # What the site's caches hold: {cache: [file names]}.
 CACHES = """(async () => {
     const kept = {};
@@ -473,7 +471,7 @@ class AppScenario(Scenario):
         self.address = self.server.enter_context(serve(self.folder))
         self.game = open_game(self.browser, self.address, SEED, profile=True, **self.view)
         self.s = self.game.screen
-        self.s.wait_for(lambda: self.s.evaluate(WORKER_IN_CONTROL), what="the page's worker in control")
+        self.s.wait_for(self.s.worker_in_control, what="the page's worker in control")
 
     def assert_kept(self):
         """The site's one cache, named by the build, holds the app's files;
