@@ -20,7 +20,7 @@ play=(
 )
 test=(
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-utils python3 python3-xlib python3-pil python3-numpy
+  xvfb xdotool x11-utils python3 python3-xlib python3-pil python3-numpy python3-fonttools
   appstream desktop-file-utils
   openbox i3-wm sway xwayland wtype grim weston mutter kwin-wayland kwin-style-breeze libdecor-0-plugin-1-cairo dbus
   libwayland-bin libxkbcommon-dev

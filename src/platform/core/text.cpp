@@ -3,11 +3,13 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
 #include FT_SIZES_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,18 +43,21 @@ FT_Library library = nullptr;
 FT_Face face = nullptr;
 sized_face sizes[max_size - min_size + 1];
 
+// The characters the game can show: the printable ASCII ones.
+constexpr char first_shown = ' ', last_shown = '~';
+
+// Their advances in font units, as the face check reads them.
+using advances = std::array<FT_Pos, last_shown - first_shown + 1>;
+
 // Average advance in font units of the lower-case letters and the space,
 // weighted by how often they occur in English text (per thousand).
-double average_char_units() {
+double average_char_units(const advances& units) {
     static const int weights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20,
                                     56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2};
     constexpr int space_weight = 166;
-    auto units = [](char ch) {
-        FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_NO_SCALE);
-        return static_cast<double>(face->glyph->advance.x);
-    };
-    double sum = space_weight * units(' ');
-    for (int i = 0; i < 26; ++i) sum += weights[i] * units(static_cast<char>('a' + i));
+    auto units_of = [&units](char ch) { return static_cast<double>(units[ch - first_shown]); };
+    double sum = space_weight * units_of(' ');
+    for (int i = 0; i < 26; ++i) sum += weights[i] * units_of(static_cast<char>('a' + i));
     return sum / 1000.0;
 }
 
@@ -66,11 +71,11 @@ std::string freetype_error(FT_Error error) {
 // Every size's face and cell; empty, or why the face cannot be sized (a
 // damaged face may give no cell, no letter widths or no em: nothing to
 // size by, and its sizes would be no number).
-std::string set_up_sizes() {
+std::string set_up_sizes(const advances& units) {
     const TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const double ascent_units = os2->usWinAscent;
     const double cell_units = ascent_units + os2->usWinDescent;
-    const double average = average_char_units();
+    const double average = average_char_units(units);
     if (!(cell_units > 0 && average > 0 && face->units_per_EM > 0)) return "its metrics give no cell to size it by";
     for (int i = 0; i <= max_size - min_size; ++i) {
         sized_face& s = sizes[i];
@@ -90,39 +95,66 @@ std::string set_up_sizes() {
 
 sized_face& sized(int size) { return sizes[clamp_size(size) - min_size]; }
 
+// The bitmap's rows top down: a bitmap that flows up starts at its last.
+const unsigned char* top_row(const FT_Bitmap& bitmap) {
+    return bitmap.pitch >= 0 ? bitmap.buffer
+                             : bitmap.buffer - static_cast<std::ptrdiff_t>(bitmap.pitch) * (bitmap.rows - 1);
+}
+
+// The slot's bitmap into the glyph, a byte a pixel from 0 to 255, whatever
+// FreeType's pixel mode (a strike of the face's own may hold 1, 2 or 4 bits
+// a pixel), from FreeType's levels 0 to num_grays - 1. False where FreeType
+// cannot convert it.
+bool copy_bitmap(const FT_Bitmap& bitmap, glyph& g) {
+    FT_Bitmap grey;
+    FT_Bitmap_Init(&grey);
+    const bool converted = FT_Bitmap_Convert(library, &bitmap, &grey, 1) == 0 && grey.num_grays > 1;
+    if (converted) {
+        g.width = static_cast<int>(grey.width);
+        g.rows = static_cast<int>(grey.rows);
+        g.bits.resize(static_cast<std::size_t>(g.width) * g.rows);
+        const unsigned char* row = top_row(grey);
+        const int top_level = grey.num_grays - 1;
+        for (int r = 0; r < g.rows; ++r, row += grey.pitch)
+            for (int col = 0; col < g.width; ++col)
+                g.bits[static_cast<std::size_t>(r) * g.width + col] =
+                    static_cast<std::uint8_t>(row[col] * 255 / top_level);
+    }
+    FT_Bitmap_Done(library, &grey);
+    return converted;
+}
+
+// The character's glyph at the size, rendered once and kept; where FreeType
+// cannot give it, an empty glyph that draws nothing and does not advance.
 const glyph& glyph_of(sized_face& s, unsigned char ch) {
     glyph& g = s.glyphs[ch];
     if (g.loaded) return g;
     g.loaded = true;
-    FT_Activate_Size(s.size);
-    if (FT_Load_Char(face, ch, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0) return g;
+    if (FT_Activate_Size(s.size) != 0 || FT_Load_Char(face, ch, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0 ||
+        !copy_bitmap(face->glyph->bitmap, g))
+        return g;
     const FT_GlyphSlot slot = face->glyph;
     g.advance = slot->linearHoriAdvance;
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
-    g.width = static_cast<int>(slot->bitmap.width);
-    g.rows = static_cast<int>(slot->bitmap.rows);
-    g.bits.resize(static_cast<std::size_t>(g.width) * g.rows);
-    for (int r = 0; r < g.rows; ++r)
-        std::memcpy(&g.bits[static_cast<std::size_t>(r) * g.width],
-                    slot->bitmap.buffer + static_cast<std::ptrdiff_t>(r) * slot->bitmap.pitch, g.width);
     return g;
 }
 
 int round_16_16(long value) { return static_cast<int>((value + 0x8000) >> 16); }
 
-// Every character the game can show (the printable ASCII ones) must be
-// the face's own, advance the pen and, but for the space, have an outline
-// that covers an area: a face cut short or overwritten may still open, and
-// then draw nothing, or only some of the letters. The outlines are read
-// unscaled, not drawn: what loads draws at every size. Returns the first
-// character that fails, or 0.
-char undrawn_character() {
-    for (char ch = ' '; ch <= '~'; ++ch) {
+// Every character the game can show must be the face's own, advance the
+// pen and, but for the space, have an outline that covers an area: a face
+// cut short or overwritten may still open, and then draw nothing, or only
+// some of the letters. The outlines are read unscaled, not drawn: what
+// loads draws at every size. Keeps each one's advance in units; returns
+// the first character that fails, or 0.
+char undrawn_character(advances& units) {
+    for (char ch = first_shown; ch <= last_shown; ++ch) {
         const auto code = static_cast<FT_ULong>(ch);
         if (FT_Get_Char_Index(face, code) == 0 || FT_Load_Char(face, code, FT_LOAD_NO_SCALE) != 0) return ch;
         const FT_GlyphSlot slot = face->glyph;
         if (slot->advance.x <= 0) return ch;
+        units[ch - first_shown] = slot->advance.x;
         if (ch == ' ') continue;
         FT_BBox box;
         FT_Outline_Get_CBox(&slot->outline, &box);
@@ -163,11 +195,12 @@ std::string open_face() {
         close_face();
         return damaged(file.path, "it is not a TrueType face with its metrics");
     }
-    if (const char undrawn = undrawn_character()) {
+    advances units{};
+    if (const char undrawn = undrawn_character(units)) {
         close_face();
         return damaged(file.path, std::string("it cannot draw \"") + undrawn + "\"");
     }
-    if (const std::string unsized = set_up_sizes(); !unsized.empty()) {
+    if (const std::string unsized = set_up_sizes(units); !unsized.empty()) {
         close_face();
         return damaged(file.path, unsized);
     }

@@ -1,0 +1,103 @@
+// The face check and its glyphs on faces made for them from the system's
+// face (make_faces.py): embedded bitmap strikes in each pixel depth
+// FreeType gives, drawn as their pixels; a face FreeType opens and cannot
+// size, refused with FreeType's error.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "face_file.h"
+#include "text.h"
+
+namespace {
+
+std::string face_path;  // the file the next open_face finds
+
+std::string made_face(const std::string& name) { return ZV_MADE_FACES "/" + name; }
+
+}  // namespace
+
+// The face piece of these tests: the file the test names.
+namespace text {
+face_file find_face_file() {
+    face_file file;
+    file.path = face_path;
+    return file;
+}
+const char* face_looked_for() { return "the test's face"; }
+const char* face_missing_remedy() { return "name the test's face"; }
+const char* face_damaged_remedy() { return "make the test's faces again"; }
+}  // namespace text
+
+namespace {
+
+struct picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// A binary PGM file, as make_faces.py writes the coverage it expects.
+picture read_pgm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int top = 0;
+    picture p;
+    in >> magic >> p.width >> p.height >> top;
+    in.get();
+    p.bytes.resize(static_cast<std::size_t>(p.width) * p.height);
+    in.read(reinterpret_cast<char*>(p.bytes.data()), static_cast<std::streamsize>(p.bytes.size()));
+    EXPECT_TRUE(magic == "P5" && top == 255 && in) << path;
+    return p;
+}
+
+class Face : public ::testing::Test {
+protected:
+    void TearDown() override { text::close_face(); }
+
+    static std::string open(const std::string& path) {
+        text::close_face();
+        face_path = path;
+        return text::open_face();
+    }
+};
+
+// The strike holds "A" at the first size's em (16 x 23 px) in 1, 2, 4 or 8
+// bits a pixel: FreeType's mono, GRAY2, GRAY4 and GRAY modes.
+TEST_F(Face, DrawsAnEmbeddedStrikeInEachDepthAsItsPixels) {
+    for (const int bits : {1, 2, 4, 8}) {
+        SCOPED_TRACE("a strike of " + std::to_string(bits) + " bits a pixel");
+        const std::string name = "strike-" + std::to_string(bits);
+        ASSERT_EQ(open(made_face(name + ".ttf")), "");
+        const picture expected = read_pgm(made_face(name + ".pgm"));
+        std::vector<std::uint8_t> coverage;
+        EXPECT_EQ(text::render(3, "A", coverage), expected.width);
+        EXPECT_EQ(text::cell_of(3).height, expected.height);
+        EXPECT_EQ(coverage, expected.bytes);
+    }
+}
+
+// Where no strike is of the size, the outline: the letter drawn.
+TEST_F(Face, DrawsTheOutlinesAtTheSizesNoStrikeHas) {
+    ASSERT_EQ(open(made_face("strike-1.ttf")), "");
+    for (const int size : {4, 5}) {
+        std::vector<std::uint8_t> coverage;
+        text::render(size, "A", coverage);
+        int full = 0;
+        for (const std::uint8_t c : coverage) full += c == 255;
+        EXPECT_GT(full, 20) << "size " << size;
+    }
+}
+
+// Its cell one font unit high: at the largest size an em of 41 x 2048 px,
+// which FreeType refuses to size with Invalid_Pixel_Size, 0x17 as
+// FreeType's own headers write its codes.
+TEST_F(Face, RefusesAFaceFreeTypeCannotSizeWithFreeTypesCode) {
+    const std::string path = made_face("unsizable.ttf");
+    EXPECT_EQ(open(path), "no usable font: the font file " + path +
+                              " is damaged (it cannot be sized: FreeType error 0x17): make the test's faces again");
+}
+
+}  // namespace
