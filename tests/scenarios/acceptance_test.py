@@ -463,21 +463,26 @@ class ColourDepths(unittest.TestCase):
 
 def damaged_faces(whole):
     """The face's file damaged as a download or a disk may damage it, by
-    what was done to it."""
-    return {"cut at 20,000 bytes": whole[:20000], "cut at 100,000 bytes": whole[:100000],
-            "zeroed after 20,000 bytes": whole[:20000] + bytes(len(whole) - 20000), "empty": b"",
-            "its cell's ascent and descent zeroed": without_cell(whole)}
+    what was done to it: its contents, and the cause the line gives."""
+    return {"cut at 20,000 bytes": (whole[:20000], 'it cannot draw "!"'),
+            "cut at 100,000 bytes": (whole[:100000], 'it cannot draw "!"'),
+            "zeroed after 20,000 bytes": (whole[:20000] + bytes(len(whole) - 20000), 'it cannot draw "F"'),
+            "empty": (b"", "it does not open as a font: FreeType error 0x02"),
+            "its cell's ascent and descent zeroed": (with_cell(whole, 0, 0), "its metrics give no cell to size it by"),
+            # FreeType's Invalid_Pixel_Size, in hex as FreeType writes its codes
+            "its cell one font unit high": (with_cell(whole, 1, 0), "it cannot be sized: FreeType error 0x17")}
 
 
-def without_cell(whole):
-    """The face with usWinAscent and usWinDescent of its OS/2 table at 0:
-    a face that opens, draws, and gives no cell to size it by."""
+def with_cell(whole, ascent, descent):
+    """The face with usWinAscent and usWinDescent of its OS/2 table set:
+    at 0, a face that opens, draws, and gives no cell to size it by; at 1
+    and 0, an em FreeType cannot size the face to (41 x 2048 px)."""
     face = bytearray(whole)
     tables = struct.unpack(">H", face[4:6])[0]
     for record in range(12, 12 + 16 * tables, 16):
         if face[record:record + 4] == b"OS/2":
             os2 = struct.unpack(">I", face[record + 8:record + 12])[0]
-            face[os2 + 74:os2 + 78] = bytes(4)
+            face[os2 + 74:os2 + 78] = struct.pack(">HH", ascent, descent)
     return bytes(face)
 
 
@@ -506,12 +511,13 @@ class StartFailures(unittest.TestCase):
                              "install the package fonts-liberation")
 
     def test_damaged_face(self):
-        """The face's file cut short, overwritten or empty, the only one in
-        fontconfig's configuration (fontconfig takes some of these in and
-        not others): the line names the file and what to do."""
+        """The face's file cut short, overwritten, empty or with metrics no
+        face can be sized by, the only one in fontconfig's configuration
+        (fontconfig takes some of these in and not others): the line names
+        the file, the cause and what to do."""
         with open(FACE_FILE, "rb") as f:
             whole = f.read()
-        for damage, contents in damaged_faces(whole).items():
+        for damage, (contents, cause) in damaged_faces(whole).items():
             with self.subTest(damage), XServer() as server, tempfile.TemporaryDirectory() as folder:
                 face = os.path.join(folder, "LiberationSerif-Regular.ttf")
                 with open(face, "wb") as f:
@@ -520,9 +526,9 @@ class StartFailures(unittest.TestCase):
                 with open(config, "w") as f:
                     f.write('<?xml version="1.0"?><fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>'
                             % (folder, os.path.join(folder, "cache")))
-                line = self.run_without(dict(server.environment(), FONTCONFIG_FILE=config))
-                self.assertTrue(line.startswith("zorvanta: no usable font: the font file %s is damaged (" % face), line)
-                self.assertTrue(line.endswith("): reinstall the package that holds it (fonts-liberation)"), line)
+                self.assertEqual(self.run_without(dict(server.environment(), FONTCONFIG_FILE=config)),
+                                 "zorvanta: no usable font: the font file %s is damaged (%s): "
+                                 "reinstall the package that holds it (fonts-liberation)" % (face, cause))
 
     def test_display_that_refuses_the_connection(self):
         # The server wants a cookie; the suite has it (an entry for any

@@ -288,11 +288,13 @@ class WinePackage(ZipPapers, unittest.TestCase):
 
     def test_without_its_face_a_message_box_says_what_to_do_and_status_is_one(self):
         """The face missing beside the program (started alone, or from
-        inside the zip), or there but cut short, overwritten or empty: a
-        message box, and the line, tell the player to extract the whole zip."""
+        inside the zip), or there but cut short, overwritten, empty or with
+        metrics no face can be sized by: a message box, and the line, tell
+        the player to extract the whole zip."""
         with open(unpacked("LiberationSerif-Regular.ttf"), "rb") as f:
             whole = f.read()
-        faces = {"missing": None, **linux.damaged_faces(whole)}
+        faces = {"missing": None}
+        faces.update((damage, contents) for damage, (contents, _) in linux.damaged_faces(whole).items())
         for damage, contents in faces.items():
             with self.subTest(damage), tempfile.TemporaryDirectory() as alone:
                 program = shutil.copy(unpacked("zorvanta.exe"), alone)
