@@ -95,16 +95,11 @@ std::string set_up_sizes(const advances& units) {
 
 sized_face& sized(int size) { return sizes[clamp_size(size) - min_size]; }
 
-// The bitmap's rows top down: a bitmap that flows up starts at its last.
-const unsigned char* top_row(const FT_Bitmap& bitmap) {
-    return bitmap.pitch >= 0 ? bitmap.buffer
-                             : bitmap.buffer - static_cast<std::ptrdiff_t>(bitmap.pitch) * (bitmap.rows - 1);
-}
-
 // The slot's bitmap into the glyph, a byte a pixel from 0 to 255, whatever
 // FreeType's pixel mode (a strike of the face's own may hold 1, 2 or 4 bits
-// a pixel), from FreeType's levels 0 to num_grays - 1. False where FreeType
-// cannot convert it.
+// a pixel), from FreeType's levels 0 to num_grays - 1; the new bitmap's
+// rows run down, a positive pitch apart. False where FreeType cannot
+// convert it.
 bool copy_bitmap(const FT_Bitmap& bitmap, glyph& g) {
     FT_Bitmap grey;
     FT_Bitmap_Init(&grey);
@@ -113,7 +108,7 @@ bool copy_bitmap(const FT_Bitmap& bitmap, glyph& g) {
         g.width = static_cast<int>(grey.width);
         g.rows = static_cast<int>(grey.rows);
         g.bits.resize(static_cast<std::size_t>(g.width) * g.rows);
-        const unsigned char* row = top_row(grey);
+        const unsigned char* row = grey.buffer;
         const int top_level = grey.num_grays - 1;
         for (int r = 0; r < g.rows; ++r, row += grey.pitch)
             for (int col = 0; col < g.width; ++col)

@@ -4,8 +4,10 @@
 // the cell height scaled by 2048 / 2268 (the face's ascent plus descent),
 // and glyphs are stretched horizontally so that the face's average
 // character (lower-case letters and space, weighted by English use) is
-// 16, 22 and 29 px wide. Glyphs are rendered once and kept; the texts made
-// of them are kept by their user (the canvas).
+// 16, 22 and 29 px wide. Glyphs are rendered once and kept, a byte of
+// coverage a pixel whatever pixel mode FreeType gives them in (an embedded
+// bitmap strike's, where the face has one of the size); the texts made of
+// them are kept by their user (the canvas).
 #pragma once
 
 #include <cstdint>
