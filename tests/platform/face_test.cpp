@@ -4,6 +4,7 @@
 // size, refused with FreeType's error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -79,15 +80,23 @@ TEST_F(Face, DrawsAnEmbeddedStrikeInEachDepthAsItsPixels) {
     }
 }
 
-// Where no strike is of the size, the outline: the letter drawn.
-TEST_F(Face, DrawsTheOutlinesAtTheSizesNoStrikeHas) {
+// Where the strike has no glyph of the size, the outline: a capital letter,
+// inked over more than half the cell's rows.
+TEST_F(Face, DrawsTheOutlinesWhereTheStrikeHasNoGlyph) {
     ASSERT_EQ(open(made_face("strike-1.ttf")), "");
-    for (const int size : {4, 5}) {
+    const struct {
+        int size;
+        const char* text;
+    } cases[] = {{3, "B"}, {4, "A"}, {5, "A"}};
+    for (const auto& c : cases) {
         std::vector<std::uint8_t> coverage;
-        text::render(size, "A", coverage);
-        int full = 0;
-        for (const std::uint8_t c : coverage) full += c == 255;
-        EXPECT_GT(full, 20) << "size " << size;
+        const int width = text::render(c.size, c.text, coverage);
+        const int height = text::cell_of(c.size).height;
+        int inked_rows = 0;
+        for (int y = 0; y < height; ++y)
+            inked_rows += std::any_of(coverage.begin() + y * width, coverage.begin() + (y + 1) * width,
+                                      [](std::uint8_t level) { return level == 255; });
+        EXPECT_GT(inked_rows, height / 2) << c.text << " at size " << c.size;
     }
 }
 
