@@ -20,7 +20,8 @@ import sys
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
-SIZE = {"cell_height": 23, "char_width": 16}
+# The first size: its cell height, the em, and its average character width.
+CELL_HEIGHT, CHAR_WIDTH = 23, 16
 ASCENT, DESCENT = 1536, 512  # font units, of an em of 2048
 # "A" in the strike: its box, its place from the pen on the baseline.
 WIDTH, HEIGHT, BEARING_X, BEARING_Y = 10, 12, 2, 14
@@ -52,15 +53,15 @@ def packed_rows(bits):
 
 def strike_xml(bits, glyph):
     line = "".join('<%s value="%d"/>' % pair for pair in (
-        ("ascender", ASCENT * SIZE["cell_height"] // 2048), ("descender", -(DESCENT * SIZE["cell_height"] // 2048)),
+        ("ascender", ASCENT * CELL_HEIGHT // 2048), ("descender", -(DESCENT * CELL_HEIGHT // 2048)),
         ("widthMax", WIDTH), ("caretSlopeNumerator", 0), ("caretSlopeDenominator", 0), ("caretOffset", 0),
         ("minOriginSB", 0), ("minAdvanceSB", 0), ("maxBeforeBL", 0), ("minAfterBL", 0), ("pad1", 0), ("pad2", 0)))
     size = "".join('<%s value="%d"/>' % pair for pair in (
-        ("colorRef", 0), ("startGlyphIndex", 0), ("endGlyphIndex", 0), ("ppemX", SIZE["char_width"]),
-        ("ppemY", SIZE["cell_height"]), ("bitDepth", bits), ("flags", 1)))
+        ("colorRef", 0), ("startGlyphIndex", 0), ("endGlyphIndex", 0), ("ppemX", CHAR_WIDTH),
+        ("ppemY", CELL_HEIGHT), ("bitDepth", bits), ("flags", 1)))
     metrics = "".join('<%s value="%d"/>' % pair for pair in (
         ("height", HEIGHT), ("width", WIDTH), ("BearingX", BEARING_X), ("BearingY", BEARING_Y),
-        ("Advance", SIZE["char_width"])))
+        ("Advance", CHAR_WIDTH)))
     rows = "".join('<row value="%s"/>' % row for row in packed_rows(bits))
     return """<?xml version="1.0"?><ttFont>
 <EBLC><header version="2.0"/><strike index="0"><bitmapSizeTable>
@@ -96,7 +97,7 @@ def ascii_face(source):
 def expected_coverage(bits):
     """The cell of "A" at the strike's size: its advance wide, the strike's
     pixels from the pen at its bearing, each level of bits scaled to 0-255."""
-    height, width = SIZE["cell_height"], SIZE["char_width"]
+    height, width = CELL_HEIGHT, CHAR_WIDTH
     ascent = round(height * ASCENT / (ASCENT + DESCENT))
     cells = bytearray(width * height)
     for row in range(HEIGHT):
