@@ -194,7 +194,8 @@ run play(const std::uint8_t* data, std::size_t size) {
         shown.look();
         bool score_on_board = false;
         while (!in.empty()) {
-            now += in.take<std::uint16_t>();  // up to a minute between keys
+            // Up to a minute between keys; the clock wraps in 32 bits.
+            now = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) + in.take<std::uint16_t>());
             headless::set_clock({now});
             const int key = in.take<std::uint8_t>();
             headless::type_keys({key});
