@@ -84,10 +84,15 @@ void note_change(int x, int y) {
     changes.y1 = std::max(changes.y1, y + 1);
 }
 
+// Counts the steps of a loop from first to last, before it runs.
+void count_visits(long long first, long long last) {
+    if (first <= last) the_canvas.visits += static_cast<std::uint64_t>(last - first) + 1;
+}
+
 // Writes x0..x1 of row y with pixel_of(x), noting the part that changed.
 template <typename PixelOf>
 void write_row(int y, int x0, int x1, PixelOf pixel_of) {
-    if (x0 <= x1) the_canvas.visits += static_cast<unsigned>(x1 - x0) + 1;
+    count_visits(x0, x1);
     std::uint32_t* row = &at(0, y);
     int first = -1, last = -1;
     for (int x = x0; x <= x1; ++x) {
@@ -129,7 +134,7 @@ int last_other(const std::uint32_t* row, int x0, int x1, std::uint32_t rgb) {
 
 // Paints x0..x1 of row y in one colour, noting the part that changed.
 void fill_row(int y, int x0, int x1, std::uint32_t rgb) {
-    if (x0 <= x1) the_canvas.visits += static_cast<unsigned>(x1 - x0) + 1;
+    count_visits(x0, x1);
     std::uint32_t* row = &at(0, y);
     const int first = first_other(row, x0, x1, rgb);
     if (first > x1) return;
@@ -140,7 +145,6 @@ void fill_row(int y, int x0, int x1, std::uint32_t rgb) {
 }
 
 void put(int x, int y, std::uint32_t rgb) {
-    ++the_canvas.visits;
     if (!on_canvas(x, y)) return;
     std::uint32_t& p = at(x, y);
     if (p == rgb) return;
@@ -151,7 +155,8 @@ void put(int x, int y, std::uint32_t rgb) {
 // Only the part on the canvas: the ends may be any int.
 void horizontal_line(int x0, int x1, int y, std::uint32_t rgb) {
     if (y < 0 || y >= canvas::height) return;
-    for (int x = std::max(x0, 0); x <= std::min(x1, canvas::width - 1); ++x) put(x, y, rgb);
+    const int first = std::max(x0, 0), last = std::min(x1, canvas::width - 1);
+    if (first <= last) fill_row(y, first, last, rgb);
 }
 
 std::uint32_t fill_rgb() {
@@ -300,6 +305,7 @@ void rectangle(int left, int top, int right, int bottom) {
     // The sides' rows on the canvas only: the corners may be any int.
     const long long first = std::max(static_cast<long long>(top) + 1, 0LL);
     const long long last = std::min(static_cast<long long>(bottom) - 1, canvas::height - 1LL);
+    count_visits(2 * first, 2 * last + 1);  // two pixels a row
     for (long long y = first; y <= last; ++y) {
         put(left, static_cast<int>(y), rgb);
         put(right, static_cast<int>(y), rgb);
