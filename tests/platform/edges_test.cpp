@@ -62,7 +62,8 @@ TEST_F(Edges, FilledEllipses) {
                     // Another fill colour each time, so that each fill paints.
                     setcolor(colour % 15);
                     setfillstyle(SOLID_FILL, ++colour % 15);
-                    ASSERT_TRUE(bounded("fillellipse" + point(x, y) + point(rx, ry), [&] { fillellipse(x, y, rx, ry); }));
+                    ASSERT_TRUE(bounded("fillellipse" + point(x, y) + point(rx, ry),
+                                        [&] { fillellipse(x, y, rx, ry); }));
                 }
 }
 
@@ -71,7 +72,8 @@ TEST_F(Edges, FloodFills) {
         for (int x : edges)
             for (int y : edges) {
                 setfillstyle(SOLID_FILL, (x ^ y) & 15);
-                ASSERT_TRUE(bounded("floodfill" + point(x, y) + " up to " + std::to_string(border), [&] { floodfill(x, y, border); }));
+                ASSERT_TRUE(bounded("floodfill" + point(x, y) + " up to " + std::to_string(border),
+                                    [&] { floodfill(x, y, border); }));
             }
 }
 
@@ -83,7 +85,8 @@ TEST_F(Edges, DrawingStateAtTheEdges) {
             setfillstyle(a, b);
             settextstyle(a, b, a);
             settextjustify(a, b);
-            ASSERT_TRUE(bounded("outtextxy" + point(a, b) + " in the state of " + point(a, b), [&] { outtextxy(a, b, "Scor: 12"); }));
+            ASSERT_TRUE(bounded("outtextxy" + point(a, b) + " in the state of " + point(a, b),
+                                [&] { outtextxy(a, b, "Scor: 12"); }));
             ASSERT_TRUE(bounded("floodfill" + point(b, a), [&] { floodfill(b, a, a); }));
         }
 }
@@ -154,7 +157,8 @@ TEST_F(TextAtTheEdges, ShowsItsPartOnTheCanvas) {
                         paint_white();
                         const std::uint64_t unchanged = canvas::change_count();
                         ASSERT_TRUE(bounded("outtextxy" + point(x, y) + style, [&] { outtextxy(x, y, text); }));
-                        const long long dx = static_cast<long long>(x) - middle_x, dy = static_cast<long long>(y) - middle_y;
+                        const long long dx = static_cast<long long>(x) - middle_x;
+                        const long long dy = static_cast<long long>(y) - middle_y;
                         const bool reaches = middle.right + dx >= 0 && middle.left + dx < canvas::width &&
                                              middle.bottom + dy >= 0 && middle.top + dy < canvas::height;
                         if (reaches)

@@ -470,8 +470,8 @@ void draw_text(int x, int y, kept_text& t) {
         const int y1 = static_cast<int>(std::min(top + cell.height, static_cast<long long>(canvas::height)));
         for (int py = y0; py < y1 && x0 < x1; ++py) {
             // The coverage of row py from column x0 on.
-            const std::uint8_t* coverage =
-                t.coverage.data() + static_cast<std::size_t>(py - top) * box_width + static_cast<std::size_t>(x0 - left);
+            const std::uint8_t* coverage = t.coverage.data() + static_cast<std::size_t>(py - top) * box_width +
+                                           static_cast<std::size_t>(x0 - left);
             write_row(py, x0, x1 - 1, [&](int px) {
                 const unsigned c = coverage[px - x0];
                 return c == 0 ? palette[BLACK] : c == 255 ? rgb : blend_over_black(rgb, c);
