@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
 # Builds the fuzzers (the fuzz preset: clang's libFuzzer, AddressSanitizer
 # and UndefinedBehaviorSanitizer) and runs each from its corpus in
-# tests/fuzz/corpus/, for a number of inputs or a time:
-#   scripts/fuzz.sh [--runs N | --seconds S] [NAME ...]
-# Default: a fixed number of inputs each, about a minute for each fuzzer
-# (CI's run); for a longer search, --seconds 600. New inputs that reach further go to
+# tests/fuzz/corpus/, for a time or a number of inputs:
+#   scripts/fuzz.sh [--seconds S | --runs N] [NAME ...]
+# Default: a minute for each fuzzer (CI's run), however fast the machine;
+# for a longer search, --seconds 600. New inputs that reach further go to
 # build-fuzz/corpus/<name> (the tree's corpus stays as it is); an input
 # that crashes or that a sanitizer reports is left in
 # build-fuzz/artifacts/, and the script fails: make it a plain test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Each fuzzer's inputs by default: about a minute each on two busy cores.
-declare -A runs=([face]=3000 [scales]=10000 [keys]=30000 [play]=1500)
-limit=()
+limit=(-max_total_time=60)
 case "${1:-}" in
   --runs) limit=(-runs="$2"); shift 2 ;;
   --seconds) limit=(-max_total_time="$2"); shift 2 ;;
@@ -32,7 +30,7 @@ for name in "${names[@]}"; do
   echo "== fuzz_$name"
   log="build-fuzz/fuzz_$name.log"
   status=0
-  "build-fuzz/fuzz_$name" "${limit[@]:--runs=${runs[$name]}}" "${seeds[@]}" -max_len=262144 -timeout=10 -rss_limit_mb=2048 \
+  "build-fuzz/fuzz_$name" "${limit[@]}" "${seeds[@]}" -max_len=262144 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="build-fuzz/artifacts/$name-" -print_final_stats=1 \
     "build-fuzz/corpus/$name" "tests/fuzz/corpus/$name" >"$log" 2>&1 || status=$?
   grep -E 'stat::(number_of_executed_units|new_units_added)|^#[0-9]+[[:space:]]+DONE' "$log" || true

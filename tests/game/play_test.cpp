@@ -157,6 +157,31 @@ TEST(Judging, TheScoreStopsAtTheLargestAnIntHolds) {
     EXPECT_EQ(g.scor, std::numeric_limits<int>::max() - 1);
 }
 
+// Each right answer near the cap: the score gains its points or, where
+// they would pass the largest int, becomes the largest; the streak goes on.
+TEST(Judging, ARightAnswerNearTheCapGainsUpToTheLargestInt) {
+    constexpr int most = std::numeric_limits<int>::max();
+    struct row {
+        int scor, punct, after;
+    };
+    const row rows[] = {
+        {most - 6, 5, most - 1}, {most - 5, 5, most}, {most - 4, 5, most},      {most - 1, 1, most},
+        {most - 1, 65536, most}, {most, 1, most},     {most - 65535, 65536, most}, {most - 65536, 65536, most},
+    };
+    for (const row& r : rows) {
+        game_state g{};
+        g.casuta = 1;
+        g.numar = 2;
+        g.c = 'a';
+        g.scor = r.scor;
+        g.punct = r.punct;
+        judge_answer(g);
+        const std::string what = "from " + std::to_string(r.scor) + " with " + std::to_string(r.punct) + " points";
+        EXPECT_EQ(g.scor, r.after) << what;
+        EXPECT_EQ(g.punct, r.after > r.scor ? r.punct + 1 : 1) << what;
+    }
+}
+
 TEST_F(Game, ATwoEntryKeyIsTwoTrials) {
     open_at(0);
     play("f");

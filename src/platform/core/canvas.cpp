@@ -52,6 +52,7 @@ struct canvas_record {
     canvas::rect changes{0, 0, 0, 0};  // the box around every change
     bool changed_rows[canvas::height] = {};  // the rows within it that changed
     std::uint64_t generation = 0;  // counts pixel changes, so that "nothing changed since" is one comparison
+    std::uint64_t visits = 0;      // counts the pixels looked at, on the canvas or not: the calls' work
     drawing_state state;
     kept_text texts[kept_texts];
     int next_text = 0;  // the slot a new text takes
@@ -83,9 +84,15 @@ void note_change(int x, int y) {
     changes.y1 = std::max(changes.y1, y + 1);
 }
 
+// Counts the steps of a loop from first to last, before it runs.
+void count_visits(long long first, long long last) {
+    if (first <= last) the_canvas.visits += static_cast<std::uint64_t>(last - first) + 1;
+}
+
 // Writes x0..x1 of row y with pixel_of(x), noting the part that changed.
 template <typename PixelOf>
 void write_row(int y, int x0, int x1, PixelOf pixel_of) {
+    count_visits(x0, x1);
     std::uint32_t* row = &at(0, y);
     int first = -1, last = -1;
     for (int x = x0; x <= x1; ++x) {
@@ -127,6 +134,7 @@ int last_other(const std::uint32_t* row, int x0, int x1, std::uint32_t rgb) {
 
 // Paints x0..x1 of row y in one colour, noting the part that changed.
 void fill_row(int y, int x0, int x1, std::uint32_t rgb) {
+    count_visits(x0, x1);
     std::uint32_t* row = &at(0, y);
     const int first = first_other(row, x0, x1, rgb);
     if (first > x1) return;
@@ -147,7 +155,8 @@ void put(int x, int y, std::uint32_t rgb) {
 // Only the part on the canvas: the ends may be any int.
 void horizontal_line(int x0, int x1, int y, std::uint32_t rgb) {
     if (y < 0 || y >= canvas::height) return;
-    for (int x = std::max(x0, 0); x <= std::min(x1, canvas::width - 1); ++x) put(x, y, rgb);
+    const int first = std::max(x0, 0), last = std::min(x1, canvas::width - 1);
+    if (first <= last) fill_row(y, first, last, rgb);
 }
 
 std::uint32_t fill_rgb() {
@@ -164,18 +173,19 @@ std::uint32_t blend_over_black(std::uint32_t rgb, unsigned coverage) {
     return out;
 }
 
-int text_box_left(int x, int width) {
+// The text box's edges in 64 bits: the point may be any int.
+long long text_box_left(int x, int width) {
     switch (state.horizontal) {
-        case CENTER_TEXT: return x - width / 2;
-        case RIGHT_TEXT: return x - width;
+        case CENTER_TEXT: return static_cast<long long>(x) - width / 2;
+        case RIGHT_TEXT: return static_cast<long long>(x) - width;
         default: return x;
     }
 }
 
-int text_box_top(int y, const text::cell& cell) {
+long long text_box_top(int y, const text::cell& cell) {
     switch (state.vertical) {
-        case CENTER_TEXT: return y - cell.ascent + 1;
-        case BOTTOM_TEXT: return y - cell.height + 1;
+        case CENTER_TEXT: return static_cast<long long>(y) - cell.ascent + 1;
+        case BOTTOM_TEXT: return static_cast<long long>(y) - cell.height + 1;
         default: return y;
     }
 }
@@ -266,6 +276,10 @@ std::uint64_t change_count() {
     return the_canvas.generation;
 }
 
+std::uint64_t pixel_visits() {
+    return the_canvas.visits;
+}
+
 }  // namespace canvas
 
 void setcolor(int colour) { state.colour = colour & 15; }
@@ -291,6 +305,7 @@ void rectangle(int left, int top, int right, int bottom) {
     // The sides' rows on the canvas only: the corners may be any int.
     const long long first = std::max(static_cast<long long>(top) + 1, 0LL);
     const long long last = std::min(static_cast<long long>(bottom) - 1, canvas::height - 1LL);
+    count_visits(2 * first, 2 * last + 1);  // two pixels a row
     for (long long y = first; y <= last; ++y) {
         put(left, static_cast<int>(y), rgb);
         put(right, static_cast<int>(y), rgb);
@@ -445,16 +460,20 @@ void draw_text(int x, int y, kept_text& t) {
     const int box_width = t.width;
     if (box_width > 0) {
         const text::cell cell = text::cell_of(t.size);
-        const int left = text_box_left(x, box_width);
-        const int top = text_box_top(y, cell);
+        const long long left = text_box_left(x, box_width);
+        const long long top = text_box_top(y, cell);
         const std::uint32_t rgb = palette[state.colour];
         // Only the part of the box on the canvas.
-        const int x0 = std::max(left, 0), x1 = std::min(left + box_width, canvas::width);
-        const int y0 = std::max(top, 0), y1 = std::min(top + cell.height, canvas::height);
-        for (int py = y0; py < y1; ++py) {
-            const std::uint8_t* coverage = t.coverage.data() + static_cast<std::size_t>(py - top) * box_width;
+        const int x0 = static_cast<int>(std::max(left, 0LL));
+        const int x1 = static_cast<int>(std::min(left + box_width, static_cast<long long>(canvas::width)));
+        const int y0 = static_cast<int>(std::max(top, 0LL));
+        const int y1 = static_cast<int>(std::min(top + cell.height, static_cast<long long>(canvas::height)));
+        for (int py = y0; py < y1 && x0 < x1; ++py) {
+            // The coverage of row py from column x0 on.
+            const std::uint8_t* coverage = t.coverage.data() + static_cast<std::size_t>(py - top) * box_width +
+                                           static_cast<std::size_t>(x0 - left);
             write_row(py, x0, x1 - 1, [&](int px) {
-                const unsigned c = coverage[px - left];
+                const unsigned c = coverage[px - x0];
                 return c == 0 ? palette[BLACK] : c == 255 ? rgb : blend_over_black(rgb, c);
             });
         }

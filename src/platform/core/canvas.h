@@ -68,4 +68,9 @@ std::uint32_t rgb_at(int x, int y);
 // between them.
 std::uint64_t change_count();
 
+// Counts the pixels the drawing calls have looked at so far, on the canvas
+// or beyond its edges: their work, which the canvas bounds whatever the
+// arguments (a call's loops run over the canvas's part of its shape only).
+std::uint64_t pixel_visits();
+
 }  // namespace canvas
