@@ -37,6 +37,9 @@
 //   evaluate {expression}    the expression's value in the page
 //   reload              loads the page again, as a new visit; answers once
 //       it loaded
+//   go {url}            loads url in the page open, as a visit from its
+//       address bar (the same profile, its caches and workers); answers
+//       once it loaded
 //   offline {on}        the network cut off (or back) for the page and its
 //       worker (Chromium)
 //   devtools {method, params}     a command of the DevTools protocol for the
@@ -161,6 +164,7 @@ const chromium = {
   },
   async evaluate(expression, argument) { return await this.page.evaluate(expression, argument); },
   async reload() { await this.page.reload({ waitUntil: 'load' }); },
+  async go(url) { await this.page.goto(url, { waitUntil: 'load' }); },
   async offline(on) { await this.page.context().setOffline(on); },
   async devtools(method, params) { return await this.cdp.send(method, params); },
   async screenshot() { return (await this.page.screenshot({ scale: 'device' })).toString('base64'); },
@@ -344,6 +348,11 @@ async function main() {
       data: await engine.evaluate(readPixels, [c.canvas || 'screen', c.x0, c.y0, c.x1 - c.x0 + 1, c.y1 - c.y0 + 1]) }),
     evaluate: async (c) => ({ value: await engine.evaluate(c.expression) }),
     reload: async () => { await engine.reload(); return {}; },
+    go: async (c) => {
+      if (!engine.go) throw new Error('this engine\'s driver cannot visit another address in the page');
+      await engine.go(c.url);
+      return {};
+    },
     offline: async (c) => {
       if (!engine.offline) throw new Error('this engine\'s driver cannot cut the network');
       await engine.offline(c.on);

@@ -156,6 +156,11 @@ class Page(Screen):
         """The page loaded again, as a new visit."""
         self.browser.command("reload")
 
+    def go(self, url):
+        """The page at url in place of this one, in the same browser profile
+        (its caches and workers), as a visit from the address bar."""
+        self.browser.command("go", url=url)
+
     def offline(self, on=True):
         """The network cut off for the page and its worker (or back)."""
         self.browser.command("offline", on=on)

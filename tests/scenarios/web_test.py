@@ -15,6 +15,7 @@ import contextlib
 import glob
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -457,31 +458,45 @@ def copy_files(names, source, target):
 
 class AppScenario(Scenario):
     """The page as an app: served on 127.0.0.1 from a folder of its own (a
-    copy of the build's page folder), opened at the folder's address, where
-    its manifest starts it, in a browser profile of its own (Chromium), with
-    its worker in control."""
+    copy of the build's page folder; in each of the site's folders, where
+    there are more), opened at the first folder's address, where its
+    manifest starts it, in a browser profile of its own (Chromium), with its
+    worker in control."""
+
+    folders = ("",)
 
     def setUp(self):
         self.browser = Browser(DRIVER, self.engine)
         self.addCleanup(self.browser.close)
-        self.folder = self.enterContext(tempfile.TemporaryDirectory())
-        copy_files(FOLDER_FILES, os.path.dirname(os.path.abspath(PAGE)), self.folder)
+        self.site = self.enterContext(tempfile.TemporaryDirectory())
+        for folder in self.folders:
+            os.makedirs(os.path.join(self.site, folder), exist_ok=True)
+            copy_files(FOLDER_FILES, os.path.dirname(os.path.abspath(PAGE)), os.path.join(self.site, folder))
+        self.folder = os.path.join(self.site, self.folders[0])
         self.server = contextlib.ExitStack()
         self.addCleanup(self.server.close)
-        self.address = self.server.enter_context(serve(self.folder))
+        self.site_address = self.server.enter_context(serve(self.site))
+        self.address = self.site_address + self.folders[0]
         self.game = open_game(self.browser, self.address, SEED, profile=True, **self.view)
         self.s = self.game.screen
         self.s.wait_for(self.s.worker_in_control, what="the page's worker in control")
 
-    def assert_kept(self):
-        """The site's one cache, named by the build, holds the app's files;
-        its name."""
+    def assert_kept(self, scopes=None):
+        """The site's caches, one for each scope (by default the folder of
+        the page as it sees itself: WebKit's is the bridge's proxy's), each
+        named by its build and its scope and holding the app's files; their
+        builds, by scope."""
         kept = self.s.evaluate(CACHES)
-        self.assertEqual(len(kept), 1, kept)
-        (name, files), = kept.items()
-        self.assertRegex(name, r"^zorvanta-[0-9a-f]{16}$")
-        self.assertEqual(files, sorted(APP_FILES))
-        return name
+        builds = {}
+        for name, files in kept.items():
+            match = re.fullmatch(r"(zorvanta-[0-9a-f]{16}) (\S+)", name)
+            self.assertTrue(match, "a cache named %r" % name)
+            self.assertEqual(files, sorted(APP_FILES), name)
+            self.assertNotIn(match[2], builds, "two caches for one scope: %s" % kept)
+            builds[match[2]] = match[1]
+        self.assertEqual(sorted(builds), sorted(scopes or [self.s.evaluate("new URL('./', location.href).href")]),
+                         kept)
+        return builds
 
     def visit_offline(self):
         """The server gone (and, where the driver can, the network cut off):
@@ -493,6 +508,21 @@ class AppScenario(Scenario):
         self.s.reload()
         self.game = WebGame(self.s, SEED)
         self.assertEqual(self.s.rgb(), first, "another first screen offline: " + save_rgb(self.s.rgb(), "offline"))
+
+    def second_build(self):
+        """The page built again with a small change (a line in its head),
+        in a folder of its own: make_page_folder.py on the linked page."""
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        linked = os.path.join(os.path.dirname(os.path.abspath(PAGE)), "packaging", "web", "linked-page.html")
+        with open(linked, encoding="utf-8", newline="") as f:
+            html = f.read()
+        changed = os.path.join(folder, "linked-page.html")
+        with open(changed, "w", encoding="utf-8", newline="") as f:
+            f.write(html.replace("<head>", '<head>\n<meta name="zorvanta-build" content="second">', 1))
+        web = os.path.join(ROOT, "packaging", "web")
+        subprocess.run([sys.executable, os.path.join(web, "make_page_folder.py"), changed, os.path.join(web, "sw.js"),
+                        folder] + [os.path.join(self.folder, name) for name in APP_FILES[1:]], check=True)
+        return folder
 
 
 class AppPages:
@@ -555,21 +585,6 @@ class App(AppPages, AppScenario):
                 if outside or x in (0, side - 1) or y in (0, side - 1):
                     self.assertEqual(pixels[x, y], (0, 0, 0, 255), (x, y))
 
-    def second_build(self):
-        """The page built again with a small change (a line in its head),
-        in a folder of its own: make_page_folder.py on the linked page."""
-        folder = self.enterContext(tempfile.TemporaryDirectory())
-        linked = os.path.join(os.path.dirname(os.path.abspath(PAGE)), "packaging", "web", "linked-page.html")
-        with open(linked, encoding="utf-8", newline="") as f:
-            html = f.read()
-        changed = os.path.join(folder, "linked-page.html")
-        with open(changed, "w", encoding="utf-8", newline="") as f:
-            f.write(html.replace("<head>", '<head>\n<meta name="zorvanta-build" content="second">', 1))
-        web = os.path.join(ROOT, "packaging", "web")
-        subprocess.run([sys.executable, os.path.join(web, "make_page_folder.py"), changed, os.path.join(web, "sw.js"),
-                        folder] + [os.path.join(self.folder, name) for name in APP_FILES[1:]], check=True)
-        return folder
-
     def test_a_new_build_replaces_the_cache_whole_at_the_next_visit(self):
         s = self.s
         first = self.assert_kept()
@@ -587,6 +602,41 @@ class App(AppPages, AppScenario):
         s.reload()
         self.game = WebGame(s, SEED)
         self.assertEqual(s.evaluate("document.querySelector('meta[name=zorvanta-build]')?.content"), "second")
+
+
+class TwoCopiesOnOneSite(AppScenario):
+    """The game in two folders of one site, one/ and two/, each its own
+    worker's scope, both visited: each copy keeps a cache of its own, a
+    new build of one replaces that copy's cache alone, and offline both
+    copies play."""
+
+    folders = ("one/", "two/")
+
+    def visit(self, folder):
+        """A visit to the copy in the folder: its first screen, its worker
+        in control."""
+        self.s.go(self.site_address + folder)
+        self.game = WebGame(self.s, SEED)
+        self.s.wait_for(self.s.worker_in_control, what="the worker of %s in control" % folder)
+
+    def test_after_a_new_build_of_one_copy_both_play_offline_each_from_its_own_cache(self):
+        one, two = (self.site_address + folder for folder in self.folders)
+        self.visit("two/")
+        # A new build in two/, taken by its worker.
+        second = self.second_build()
+        copy_files(FOLDER_FILES, second, os.path.join(self.site, "two/"))
+        self.assertEqual(self.s.evaluate(UPDATE), "activated")
+        # Offline, each copy shows its own build's first screen and plays.
+        self.server.close()
+        self.s.offline()
+        for folder, build in (("one/", None), ("two/", "second")):
+            self.visit(folder)
+            self.assertEqual(self.s.evaluate("document.querySelector('meta[name=zorvanta-build]')?.content"),
+                             build, folder)
+            self.game.open_game()
+        # Each from a cache of its own, of its own build.
+        builds = self.assert_kept([one, two])
+        self.assertNotEqual(builds[one], builds[two])
 
 
 class AppOnAPhone(TapPlay, AppScenario):
