@@ -140,8 +140,9 @@ class Page(Screen):
         self.browser.command("type", text=letters)
 
     def tap(self, key):
-        """A finger on the page's own key for the key ("space" for space)."""
-        self.browser.command("tap", selector='#keys button[data-key="%s"]' % (" " if key == "space" else key))
+        """A finger on the page's own key that shows the key's name ("space"
+        for space), found by what it shows, as a player finds it."""
+        self.browser.command("tap", selector='#keys button:text-is("%s")' % key)
 
     def storm(self, names):
         self.type_letters("".join(names))

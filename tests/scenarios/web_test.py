@@ -317,6 +317,9 @@ class TapPlay:
             game.advance()
             wait_until(lambda: s.image(154, 20, 240, 60) != scores[-1], what="the new score")
             scores.append(s.image(154, 20, 240, 60))
+        # Taken as right answers: at a score of 0 a wrong one loses at once.
+        s.wait_for_next_second()
+        self.assertFalse(game.lost(), "lost by the taps of three right answers")
         # 7 points: the eighth wrong answer in a row loses.
         for _ in range(7):
             self.tap(wrong_answer(game.current))
