@@ -277,6 +277,39 @@ class WebKitStillGame(StillPage, WebKitScenario):
     pass
 
 
+# A key press as the page is given it, with Ctrl and Alt held as a system
+# reports them with AltGr (Windows does), and AltGr's own state where
+# alt_graph: whether the page left the press to the browser.
+ALTGR_PRESS = """window.dispatchEvent(new KeyboardEvent('keydown', {
+    key: %s, ctrlKey: true, altKey: true, modifierAltGraph: %s, cancelable: true}))"""
+
+
+class AltGr(Scenario):
+    """AltGr held: the key's value is the layout's third level, and the
+    browser gives AltGr's state with it. No driver here can hold AltGr
+    itself (none gives its state): the page is given the event a browser
+    makes for the press."""
+
+    def press(self, key, alt_graph):
+        return self.s.evaluate(ALTGR_PRESS % (json.dumps(key), json.dumps(alt_graph)))
+
+    def test_a_character_typed_with_altgr_reaches_the_game(self):
+        s = self.s
+        # Ctrl+Alt+S, without AltGr: a shortcut, left to the browser; the
+        # page takes a press and draws within its event.
+        self.assertTrue(self.press("s", False), "the page took Ctrl+Alt+S")
+        self.assertTrue(s.cursor_at(1), "the cursor moved by Ctrl+Alt+S")
+        # s typed with AltGr: the game's s, the cursor a line down.
+        self.assertFalse(self.press("s", True), "the page left s typed with AltGr to the browser")
+        s.wait_for(lambda: s.cursor_at(2), what="the cursor on the second item after s typed with AltGr")
+        # A Romanian letter of the third level (s with comma below) is the game's too.
+        self.assertFalse(self.press("\u0219", True), "the page left s with comma below typed with AltGr to the browser")
+
+
+class FirefoxAltGr(AltGr, FirefoxScenario):
+    pass
+
+
 class TapPlay:
     """A touch screen in Chromium's emulation: the page's own keys, a tap
     each, and all of the game on the screen without scrolling."""
