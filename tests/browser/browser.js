@@ -23,7 +23,12 @@
 //       (performance.now() after each putImageData), how many timers it set,
 //       its errors, and what its Content-Security-Policy refused
 //       ("directive blocked-url")
-//   noted               those notes: {keys, puts, timers, errors, refused}
+//   noted               those notes: {keys, puts, timers, errors, refused,
+//       shown}, shown: when the page was shown again after it was hidden;
+//       and holding, whether timers that come due wait (set it in the page;
+//       globalThis.__zorvantaRelease() runs them and ends it)
+//   hide, show          another tab brought in front of the page's, hiding
+//       it, and the page's brought back in front (Firefox)
 //   keys {names}        presses each key in turn (W3C key values, with
 //       modifiers before them: "Shift+KeyA", "Alt+x", "ArrowUp", " ")
 //   type {text}         each character typed by a key of its own, as a
@@ -62,7 +67,7 @@ function instrument(now) {
       static now() { return now; }
     };
   }
-  const noted = { keys: [], puts: [], timers: 0, errors: [], refused: [] };
+  const noted = { keys: [], puts: [], timers: 0, errors: [], refused: [], shown: [] };
   globalThis.__zorvanta = noted;
   document.addEventListener('securitypolicyviolation',
     (event) => noted.refused.push(event.effectiveDirective + ' ' + event.blockedURI), true);
@@ -72,11 +77,23 @@ function instrument(now) {
     put.apply(this, values);
     if (this.canvas.id === 'screen') noted.puts.push(performance.now());
   };
-  const setTimer = window.setTimeout;
-  window.setTimeout = function(...values) {
+  // While noted.holding, a timer that comes due waits, as a browser that
+  // holds a hidden page's timers makes it wait, until release().
+  const setTimer = window.setTimeout, held = [];
+  window.setTimeout = function(callback, ...values) {
     noted.timers += 1;
-    return setTimer.apply(this, values);
+    const run = typeof callback !== 'function' ? callback : function(...given) {
+      if (noted.holding) held.push(() => callback.apply(this, given));
+      else callback.apply(this, given);
+    };
+    return setTimer.call(this, run, ...values);
   };
+  noted.holding = false;
+  globalThis.__zorvantaRelease = () => {
+    noted.holding = false;
+    for (const run of held.splice(0)) run();
+  };
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) noted.shown.push(performance.now()); });
   window.addEventListener('error', (event) => noted.errors.push(String(event.message)));
   const consoleError = console.error;
   console.error = function(...values) {
@@ -207,6 +224,15 @@ const firefox = {
     for (const c of text) await this.page.keyboard.press(c);
   },
   async tap(selector) { await this.page.tap(selector); },
+  async hide() {
+    this.cover = await this.browser.newPage();
+    await this.cover.bringToFront();
+  },
+  async show() {
+    await this.page.bringToFront();
+    await this.cover.close();
+    this.cover = null;
+  },
   async evaluate(expression, argument) { return await this.page.evaluate(expression, argument); },
   async reload() { await this.page.reload({ waitUntil: 'load' }); },
   async screenshot() { return await this.page.screenshot({ encoding: 'base64' }); },
@@ -348,6 +374,12 @@ async function main() {
       data: await engine.evaluate(readPixels, [c.canvas || 'screen', c.x0, c.y0, c.x1 - c.x0 + 1, c.y1 - c.y0 + 1]) }),
     evaluate: async (c) => ({ value: await engine.evaluate(c.expression) }),
     reload: async () => { await engine.reload(); return {}; },
+    hide: async () => {
+      if (!engine.hide) throw new Error('this engine\'s driver cannot hide a page');
+      await engine.hide();
+      return {};
+    },
+    show: async () => { await engine.show(); return {}; },
     go: async (c) => {
       if (!engine.go) throw new Error('this engine\'s driver cannot visit another address in the page');
       await engine.go(c.url);

@@ -162,6 +162,14 @@ class Page(Screen):
         (its caches and workers), as a visit from the address bar."""
         self.browser.command("go", url=url)
 
+    def hide(self):
+        """Another tab in front of the page's: the page hidden."""
+        self.browser.command("hide")
+
+    def show(self):
+        """The page's tab in front again."""
+        self.browser.command("show")
+
     def offline(self, on=True):
         """The network cut off for the page and its worker (or back)."""
         self.browser.command("offline", on=on)

@@ -310,6 +310,30 @@ class FirefoxAltGr(AltGr, FirefoxScenario):
     pass
 
 
+class FirefoxHiddenTab(FirefoxScenario):
+    """The page's tab hidden behind another during a game, and shown again.
+    A browser slows a hidden page's timers down (some hold them until long
+    after the page is shown again): here they are held, so that only the
+    page's own answer to being shown can draw what came due meanwhile."""
+
+    def test_shown_again_the_page_draws_what_came_due_while_it_was_hidden_at_once(self):
+        s = self.s
+        self.game.open_game()
+        s.evaluate("globalThis.__zorvanta.holding = true")
+        s.hide()
+        self.assertEqual(s.evaluate("document.visibilityState"), "hidden")
+        # A second of the game's clock come due and not drawn.
+        drawn = s.noted()["puts"][-1]
+        wait_until(lambda: s.evaluate("performance.now()") > drawn + 1500, what="the game's next second come due")
+        self.assertEqual(s.noted()["puts"][-1], drawn, "the hidden page drew with its timers held")
+        s.show()
+        noted = wait_until(lambda: (lambda n: n["shown"] and n)(s.noted()), what="the page told it is shown again")
+        put = [t for t in noted["puts"] if t >= noted["shown"][0]]
+        s.evaluate("globalThis.__zorvantaRelease()")
+        self.assertTrue(put, "nothing drawn when the page was shown again")
+        s.wait_for_next_second()
+
+
 class TapPlay:
     """A touch screen in Chromium's emulation: the page's own keys, a tap
     each, and all of the game on the screen without scrolling."""
