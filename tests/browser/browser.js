@@ -338,12 +338,28 @@ const webkit = {
     await actions.perform();
   },
   async tap() { throw new Error('no touch screen in WebKitGTK\'s WebDriver'); },
+  // The expression's value, or its error: a promise that fails fails the
+  // command at once (not at the driver's script time-out). WebKitWebDriver
+  // says it "could not parse" the result of a script whose page's web
+  // process ended before it answered: said so.
   async evaluate(expression, argument) {
     const body = typeof expression === 'function' ? `return (${expression})(arguments[0]);`
                                                   : `return (${expression});`;
-    return await this.driver.executeAsyncScript(
-      `const done = arguments[arguments.length - 1]; Promise.resolve((function() { ${body} })(arguments[0])).then(done);`,
-      argument);
+    let outcome;
+    try {
+      outcome = await this.driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         new Promise((resolve) => resolve((function() { ${body} })(arguments[0])))
+           .then((value) => done({ value }), (error) => done({ error: String(error) }));`,
+        argument);
+    } catch (error) {
+      if (/Could not parse script result/.test(error.message)) {
+        throw new Error(`WebKit lost the page during the script: its web process ended (${error.message})`);
+      }
+      throw error;
+    }
+    if ('error' in outcome) throw new Error(outcome.error);
+    return outcome.value;
   },
   async reload() { await this.driver.navigate().refresh(); },
   async screenshot() { return await this.driver.takeScreenshot(); },
