@@ -257,8 +257,15 @@ const webkit = {
     const { DriverService } = require('selenium-webdriver/remote');
     const portprober = require('selenium-webdriver/net/portprober');
     const port = await portprober.findFreePort();
+    // What the driver, MiniBrowser and its web processes say, kept for a
+    // page lost during a script.
+    const fs = require('fs'), os = require('os'), path = require('path');
+    this.logFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvanta-webkit-'));
+    this.log = path.join(this.logFolder, 'webkit.log');
+    const log = fs.openSync(this.log, 'a');
     this.service = new DriverService('/usr/bin/WebKitWebDriver',
-      { hostname: '127.0.0.1', port, args: ['--host=127.0.0.1', '--port=' + port] });
+      { hostname: '127.0.0.1', port, args: ['--host=127.0.0.1', '--port=' + port], stdio: ['ignore', log, log] });
+    fs.closeSync(log);
     const capabilities = new Capabilities({
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': {
@@ -354,7 +361,9 @@ const webkit = {
         argument);
     } catch (error) {
       if (/Could not parse script result/.test(error.message)) {
-        throw new Error(`WebKit lost the page during the script: its web process ended (${error.message})`);
+        const said = require('fs').readFileSync(this.log, 'utf8').split('\n').slice(-20).join('\n');
+        throw new Error(`WebKit lost the page during the script: its web process ended (${error.message});` +
+                        ` what WebKit said last:\n${said}`);
       }
       throw error;
     }
@@ -367,6 +376,7 @@ const webkit = {
     await this.driver.quit();
     await this.service.kill();
     await this.closeCopies();
+    require('fs').rmSync(this.logFolder, { recursive: true, force: true });
   },
 };
 
