@@ -5,7 +5,7 @@ icons), and sw.js, its service worker, which keeps them all for playing
 offline in a cache named by their content.
 
 Usage: make_page_folder.py LINKED_PAGE WORKER FOLDER FILE...
-WORKER is sw.js with CACHE and FILES to fill in. In the page's policy,
+WORKER is sw.js with BUILD and FILES to fill in. In the page's policy,
 'page-scripts' and 'page-styles' stand for the hashes of its script and
 style.
 """
@@ -40,10 +40,11 @@ def sealed(html):
 
 def worker(template, files):
     """sw.js for the files (name: bytes): each with its hash, which the
-    worker has the browser check, and the cache named by them all."""
+    worker has the browser check, and the build named by them all (the
+    worker names its cache by the build and its scope)."""
     listed = [[name, sha256(data)] for name, data in sorted(files.items())]
-    cache = "zorvanta-" + hashlib.sha256(json.dumps(listed).encode()).hexdigest()[:16]
-    return template.replace("'CACHE'", json.dumps(cache)).replace("'FILES'", json.dumps(listed))
+    build = "zorvanta-" + hashlib.sha256(json.dumps(listed).encode()).hexdigest()[:16]
+    return template.replace("'BUILD'", json.dumps(build)).replace("'FILES'", json.dumps(listed))
 
 
 def main():

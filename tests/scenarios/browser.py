@@ -140,8 +140,9 @@ class Page(Screen):
         self.browser.command("type", text=letters)
 
     def tap(self, key):
-        """A finger on the page's own key for the key ("space" for space)."""
-        self.browser.command("tap", selector='#keys button[data-key="%s"]' % (" " if key == "space" else key))
+        """A finger on the page's own key that shows the key's name ("space"
+        for space), found by what it shows, as a player finds it."""
+        self.browser.command("tap", selector='#keys button:text-is("%s")' % key)
 
     def storm(self, names):
         self.type_letters("".join(names))
@@ -155,6 +156,19 @@ class Page(Screen):
     def reload(self):
         """The page loaded again, as a new visit."""
         self.browser.command("reload")
+
+    def go(self, url):
+        """The page at url in place of this one, in the same browser profile
+        (its caches and workers), as a visit from the address bar."""
+        self.browser.command("go", url=url)
+
+    def hide(self):
+        """Another tab in front of the page's: the page hidden."""
+        self.browser.command("hide")
+
+    def show(self):
+        """The page's tab in front again."""
+        self.browser.command("show")
 
     def offline(self, on=True):
         """The network cut off for the page and its worker (or back)."""
