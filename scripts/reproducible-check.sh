@@ -37,7 +37,9 @@ second_build=$work/second/a/deeper/folder/zorvanta
 echo "== two builds, the second in another folder, umask, clock, time zone and locale"
 build "$first_build" env TZ=UTC LC_ALL=C.UTF-8 bash -c 'umask 022 && exec "$@"' umask &
 first_pid=$!
-build "$second_build" faketime -f +400d env TZ=Pacific/Kiritimati LC_ALL=C \
+# The times its tools set on files (dpkg-source's, unpacking the
+# dependencies) moved with its clock: libfaketime refuses them otherwise.
+build "$second_build" env FAKE_UTIME=1 faketime -f +400d env TZ=Pacific/Kiritimati LC_ALL=C \
   bash -c 'umask 077 && exec "$@"' umask &
 second_pid=$!
 built=0
