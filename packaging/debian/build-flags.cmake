@@ -10,6 +10,9 @@
 # immediate binding (PIE is GCC's default), and the source folder mapped out
 # of the program. Either way the stack clash and control-flow protection,
 # which Debian 12's dpkg does not give yet, where the flags lack them.
+# Debian's flags hold the optimisation and the debug information: the
+# package preset builds as dh does, with the build type None, which adds
+# none of its own.
 # On by default for a Linux build for /usr, as a distribution's is.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   set(default ON)
