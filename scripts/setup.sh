@@ -39,7 +39,7 @@ web=(
   emscripten dpkg-dev strip-nondeterminism
 )
 package=(
-  dpkg-dev lintian appstream desktop-file-utils devscripts
+  dpkg-dev lintian appstream desktop-file-utils devscripts strip-nondeterminism
 )
 # The fuzzers: clang with its libFuzzer.
 fuzz=(clang)
