@@ -274,7 +274,6 @@ def in_the_browser(page_path):
     to canvas (from the key event's time stamp to the canvas's change after
     it), and the whole browser at rest."""
     from browser import ENGINES, Browser, Page, driver_folder  # noqa: E402
-    report("the page's bytes (index.html, everything it loads)", os.path.getsize(page_path) / 1e6, "MB", 1.5)
     folder = os.path.dirname(os.path.abspath(page_path))
     page_bytes(page_path, folder)
     if os.path.exists(os.path.join(folder, "sw.js")):
@@ -288,7 +287,7 @@ def in_the_browser(page_path):
                 page = Page(browser, url)
                 poll(lambda: page.cursor_at(1), every=0.01)
                 loads.append(page.noted()["puts"][0])
-            report("%s: page load to the first screen, median of 5" % engine, statistics.median(loads), "ms", 500)
+            report("%s: page load to the first screen, median of 5" % engine, statistics.median(loads), "ms", 250)
 
             for i in range(300):
                 key, item = ("s", 2) if i % 2 == 0 else ("w", 1)
@@ -324,7 +323,7 @@ def page_bytes(page_path, folder):
     from browser import gzipped  # noqa: E402
     with open(page_path, "rb") as page:
         data = page.read()
-    print("%-44s %9.2f KB (no budget)" % ("the page, plain", len(data) / 1e3))
+    report("the page, plain (index.html, all it loads)", len(data) / 1e3, "KB", 1500)
     report("the page, gzipped", len(gzipped(data)) / 1e3, "KB", 100)
     if not os.path.exists(os.path.join(folder, "sw.js")):
         return
