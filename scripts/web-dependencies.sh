@@ -31,7 +31,10 @@ options_off="FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION
   TT_CONFIG_CMAP_FORMAT_0 TT_CONFIG_CMAP_FORMAT_2 TT_CONFIG_CMAP_FORMAT_6 TT_CONFIG_CMAP_FORMAT_8
   TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_12 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14"
 options_off="$(echo $options_off)"
-options_tag="$(echo "Oz $options_off" | sha256sum | cut -c 1-8)"
+# Optimised for size: the page loads quicker the smaller it is, and FreeType
+# draws each glyph once.
+flags="-Oz -DNDEBUG"
+options_tag="$(echo "$flags $options_off" | sha256sum | cut -c 1-8)"
 prefix="$cache/emscripten-$emscripten_version-freetype-$freetype_version-${modules// /-}-options-$options_tag"
 reuse_or_start "$prefix"
 apt-get source --only-source "freetype=$freetype_version" >&2
@@ -49,10 +52,7 @@ FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
-# Optimised for size: the page loads quicker the smaller it is, and FreeType
-# draws each glyph once.
-build_freetype freetype-*/ freetype-build emcmake cmake -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" \
+build_freetype freetype-*/ freetype-build emcmake cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="$flags" \
   -DCMAKE_INSTALL_PREFIX="$work/prefix" -DCMAKE_C_FLAGS="-DFT_CONFIG_MODULES_H='\"$work/ftmodule.h\"'"
 
 # Its licence goes with the page.
