@@ -360,17 +360,28 @@ def lighthouse_folder():
     return folder
 
 
+def ends_with_this_process():
+    """For a helper about to start: the kernel kills it when this process
+    ends, however that comes about (Linux's parent-death signal)."""
+    import ctypes
+    import signal
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
 @contextlib.contextmanager
 def chromium_to_audit():
     """Debian's Chromium, headless in a profile of its own, for Lighthouse
     to drive through its DevTools port; yields the port. Stopped, with its
-    profile removed, however the run ends."""
+    profile removed, when the audits end, and killed with this process
+    should it end first."""
     import processes  # noqa: E402
     profile = tempfile.mkdtemp()
     browser = processes.start(["/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu",
                                "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                                "--user-data-dir=" + profile, "--remote-debugging-port=0", "about:blank"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              preexec_fn=ends_with_this_process)
     try:
         port_file = os.path.join(profile, "DevToolsActivePort")
         try:
@@ -394,7 +405,8 @@ def lighthouse(modules, port, url):
         run = processes.start(["node", os.path.join(modules, "node_modules", "lighthouse", "cli", "index.js"), url,
                                "--port=%d" % port, "--output=json", "--output-path=" + out, "--quiet",
                                "--only-categories=performance,accessibility,best-practices,seo"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                              preexec_fn=ends_with_this_process)
         try:
             _, said = run.communicate(timeout=180)
         except subprocess.TimeoutExpired:
