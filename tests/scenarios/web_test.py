@@ -22,6 +22,7 @@ import sys
 import tempfile
 import unittest
 import urllib.parse
+from xml.etree import ElementTree
 
 from PIL import Image
 
@@ -35,6 +36,8 @@ from x11 import first_screen_of
 PAGE = LINUX_BINARY = DRIVER = PICTURES = None
 
 ICON_FILE = os.path.join(ICONS, "zorvanta-48.rgba")
+METAINFO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "debian",
+                        "org.zorvanta.Zorvanta.metainfo.xml")
 # The page's wall clock stands at the beginning of this second: the game
 # seeds its stimuli with it.
 SEED = 1765800000
@@ -178,6 +181,10 @@ class FirstScreen(scenarios.FirstScreen, Scenario):
         x, y, width, height = page.canvas_box()
         self.assertEqual((width, height), (800, 600))
         self.assertLessEqual(y + height, 720)
+
+    def test_described_for_search_engines_by_the_metainfo_summary(self):
+        summary = ElementTree.parse(METAINFO).getroot().find("summary").text
+        self.assertEqual(self.s.evaluate("document.querySelector('meta[name=description]').content"), summary)
 
     def test_twice_the_size_pixel_for_pixel_at_a_device_pixel_ratio_of_two(self):
         shown = self.s.rgb()
