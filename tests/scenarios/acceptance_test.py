@@ -10,6 +10,7 @@ Each scenario class starts its own display, so scenarios can run in
 parallel.
 """
 import os
+import shutil
 import socket
 import struct
 import subprocess
@@ -137,7 +138,7 @@ class UnderI3(scenarios.DesktopRound, Scenario):
 
     def window_manager(self):
         folder = tempfile.mkdtemp()
-        self.addCleanup(lambda: subprocess.run(["rm", "-rf", folder]))
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         config = os.path.join(folder, "config")
         with open(config, "w") as f:
             f.write("# i3 config file (v4)\nfont pango:monospace 8\ndefault_border pixel 2\n"

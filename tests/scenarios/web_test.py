@@ -16,7 +16,6 @@ import glob
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -24,6 +23,7 @@ import urllib.parse
 
 from PIL import Image
 
+import processes
 import scenarios
 from browser import Browser, Page, WebGame, open_game, serve
 from game_model import YELLOW, right_answer, wait_until, wrong_answer
@@ -566,8 +566,9 @@ class App(AppPages, AppScenario):
         with open(changed, "w", encoding="utf-8", newline="") as f:
             f.write(html.replace("<head>", '<head>\n<meta name="zorvanta-build" content="second">', 1))
         web = os.path.join(ROOT, "packaging", "web")
-        subprocess.run([sys.executable, os.path.join(web, "make_page_folder.py"), changed, os.path.join(web, "sw.js"),
-                        folder] + [os.path.join(self.folder, name) for name in APP_FILES[1:]], check=True)
+        processes.run([sys.executable, os.path.join(web, "make_page_folder.py"), changed, os.path.join(web, "sw.js"),
+                       folder] + [os.path.join(self.folder, name) for name in APP_FILES[1:]],
+                      "make_page_folder.py to make the new build's folder", check=True)
         return folder
 
     def test_a_new_build_replaces_the_cache_whole_at_the_next_visit(self):
