@@ -140,14 +140,20 @@ next_pass check_boxes(void* state) {
     return {true, runtime::clock(), 100};
 }
 
-int boxes() {
+// Runs the loop with the pass where the backend presents a picture a test
+// can read.
+int run_reading_picture(pass_function pass, void* state) {
     if (!driver::no_window().empty()) return skipped(driver::no_window());
     std::vector<std::uint32_t> probe;
     open();
     if (!driver::shown(probe)) return skipped("the backend presents nothing a test can read");
-    static boxes_case c{0};
-    driver::run(check_boxes, &c);
+    driver::run(pass, state);
     return 3;
+}
+
+int boxes() {
+    static boxes_case c{0};
+    return run_reading_picture(check_boxes, &c);
 }
 
 // A pass that changed a pixel is followed by the next before anything is
@@ -181,13 +187,8 @@ next_pass draw_slowly(void* state) {
 }
 
 int at_once() {
-    if (!driver::no_window().empty()) return skipped(driver::no_window());
-    std::vector<std::uint32_t> probe;
-    open();
-    if (!driver::shown(probe)) return skipped("the backend presents nothing a test can read");
     static at_once_case c{0};
-    driver::run(draw_slowly, &c);
-    return 3;
+    return run_reading_picture(draw_slowly, &c);
 }
 
 // A key typed while the loop rests, until a moment far off, ends the rest:
