@@ -2,6 +2,9 @@
 #include "x_server.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <chrono>
 #include <memory>
@@ -36,6 +39,48 @@ TEST(XServer, PlaceOfADisplayNameIsItsHostAndNumber) {
             EXPECT_EQ(place.host, c.host) << c.display;
         }
     }
+}
+
+// An authority file, as xauth writes it, with one cookie for this
+// machine's display of the number; XAUTHORITY names it while it lives.
+class Authority {
+public:
+    Authority(int number, const std::string& cookie) {
+        char name[] = "/tmp/x-server-test-XXXXXX";
+        const int fd = mkstemp(name);
+        path_ = name;
+        char host[256] = {};
+        gethostname(host, sizeof host - 1);
+        std::string entry("\x01\x00", 2);  // FamilyLocal, most significant byte first
+        for (const std::string& field : {std::string(host), std::to_string(number), std::string("MIT-MAGIC-COOKIE-1"),
+                                         cookie}) {
+            entry += static_cast<char>(field.size() >> 8);
+            entry += static_cast<char>(field.size() & 0xFF);
+            entry += field;
+        }
+        if (fd >= 0) {
+            write(fd, entry.data(), entry.size());
+            close(fd);
+        }
+        setenv("XAUTHORITY", path_.c_str(), 1);
+    }
+    ~Authority() {
+        unsetenv("XAUTHORITY");
+        unlink(path_.c_str());
+    }
+
+private:
+    std::string path_;
+};
+
+TEST(XServer, FirstWordsCarryTheCookieXlibWouldSend) {
+    const std::string cookie("\x10\x00\xff-zorvanta-cookie", 19);
+    const Authority authority(5001, cookie);
+    const std::string header("l\0\x0b\0\0\0\x12\0\x13\0\0\0", 12);
+    EXPECT_EQ(x_server::first_words(5001),
+              header + "MIT-MAGIC-COOKIE-1" + std::string(2, '\0') + cookie + std::string(1, '\0'));
+    EXPECT_EQ(x_server::first_words(5002), std::string("l\0\x0b\0\0\0\0\0\0\0\0\0", 12))
+        << "no cookie for another display";
 }
 
 // A server at a display number of its own (far above those X servers

@@ -26,4 +26,9 @@ place place_of(const std::string& display);
 // timeout_ms. A display with nothing there answers too: Xlib fails at once.
 bool answers(const std::string& display, int timeout_ms);
 
+// A connection's first words for this machine's display of that number:
+// the setup request, with the cookie Xlib would send, where the authority
+// file has one.
+std::string first_words(int number);
+
 }  // namespace x_server
