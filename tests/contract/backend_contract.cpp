@@ -41,6 +41,12 @@ std::uint32_t since(std::int32_t start) {
 
 void open() { initwindow(800, 600, "contract", 0, 0, false, true); }
 
+// The window, where the backend opens one: its loop, keys and clock are
+// tested without, where it opens none.
+void open_if_any() {
+    if (driver::no_window().empty()) open();
+}
+
 // Keys typed come out of the queue all, in order, as the entries of their
 // characters (outside ASCII, their Windows-1250 bytes).
 struct keys_case {
@@ -60,8 +66,7 @@ next_pass read_keys(void* state) {
 }
 
 int keys() {
-    if (!driver::no_window().empty()) return skipped(driver::no_window());
-    open();
+    open_if_any();
     static keys_case c{runtime::clock(), {}};
     for (const char* text : {"Az0", " ", "\xC4\x83", "\xE2\x98\x83", "b"}) driver::type(text);
     driver::run(read_keys, &c);
@@ -94,8 +99,7 @@ next_pass note_pass(void* state) {
 }
 
 int schedule() {
-    if (!driver::no_window().empty()) return skipped(driver::no_window());
-    open();
+    open_if_any();
     // Half a second before the clock wraps, where the driver can set it.
     const bool wraps = driver::set_clock(0x7FFFFFFF - 500);
     static schedule_case c{runtime::clock(), {}};
@@ -240,7 +244,7 @@ next_pass take_key(void* state) {
 
 int rest() {
     if (!driver::not_real_time().empty()) return skipped(driver::not_real_time());
-    if (driver::no_window().empty()) open();
+    open_if_any();
     static rest_case c{runtime::clock(), gettid(), {}};
     driver::run(take_key, &c);
     return 3;
