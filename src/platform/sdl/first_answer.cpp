@@ -27,7 +27,8 @@ int ms_left_until(std::chrono::steady_clock::time_point deadline) {
 }
 
 // A connection refused, at once or in progress, is no server there; any
-// reply, or the connection closed, an answer.
+// reply, or the connection closed, an answer; a connection not taken or
+// not answered within the bound, silence.
 reply to(const sockaddr* where, socklen_t length, const std::string& first_words, int timeout_ms) {
     const int fd = socket(where->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return reply::none_there;
@@ -35,7 +36,10 @@ reply to(const sockaddr* where, socklen_t length, const std::string& first_words
     int error = 0;
     socklen_t error_length = sizeof error;
     reply got = reply::silent;
-    if (connect(fd, where, length) != 0 && errno != EAGAIN && errno != EINPROGRESS)
+    const bool connected = connect(fd, where, length) == 0;
+    if (!connected && errno == EAGAIN)  // a local server's queue of connections full: it takes none
+        got = reply::silent;
+    else if (!connected && errno != EINPROGRESS)
         got = reply::none_there;
     else if (!wait_for(fd, POLLOUT, deadline))
         got = reply::silent;
