@@ -515,8 +515,8 @@ class StartFailures(unittest.TestCase):
     """Whatever keeps the program from starting: one line on standard error
     (whatever the libraries beneath would print), status 1."""
 
-    def run_without(self, env):
-        bound = 10 * SLOWDOWN
+    def run_without(self, env, within=10):
+        bound = within * SLOWDOWN
         try:
             result = subprocess.run([BINARY], env=env, capture_output=True, timeout=bound)
         except subprocess.TimeoutExpired:
@@ -613,7 +613,7 @@ class StartFailures(unittest.TestCase):
 
     def test_wayland_compositor_that_never_answers(self):
         """A compositor that takes the connection and says nothing (a
-        frozen session): alone, the one line within moments; beside an X
+        frozen session): alone, the one line within seconds; beside an X
         server, the game takes X11."""
         with tempfile.TemporaryDirectory() as folder:
             os.chmod(folder, 0o700)
@@ -626,7 +626,7 @@ class StartFailures(unittest.TestCase):
 
     def test_x_server_that_never_answers(self):
         """An X server that takes the connection and says nothing: the one
-        line within moments, alone and beside a compositor that never
+        line within seconds, alone and beside a compositor that never
         answers either."""
         env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
         env["DISPLAY"] = silent_x_display(self)
@@ -634,7 +634,9 @@ class StartFailures(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             os.chmod(folder, 0o700)
             silent_socket(self, os.path.join(folder, "wayland-silent"))
-            self.assertEqual(self.run_without(dict(env, XDG_RUNTIME_DIR=folder, WAYLAND_DISPLAY="wayland-silent")),
+            # Each is given its moment, one after the other.
+            self.assertEqual(self.run_without(dict(env, XDG_RUNTIME_DIR=folder, WAYLAND_DISPLAY="wayland-silent"),
+                                              within=20),
                              "zorvanta: neither the Wayland compositor nor the X server answers")
 
 

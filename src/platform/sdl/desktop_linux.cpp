@@ -19,8 +19,9 @@ namespace {
 bool on_x11() { return std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0; }
 
 // How long a display server has to answer its first words before the
-// program takes it for frozen: a live one answers in a moment.
-constexpr int patience_ms = 2000;
+// program takes it for frozen: a live one answers in a moment, a busy one
+// (an Xvfb beside a loaded test suite on two cores) within some 3 s.
+constexpr int patience_ms = 5000;
 
 // Only a real display will do: without one SDL would fall back to its
 // offscreen driver and the game would run unseen. Where both are offered,
