@@ -16,7 +16,7 @@ set -euo pipefail
 
 play=(
   g++ cmake pkg-config make
-  libsdl2-dev libx11-dev libwayland-dev libfreetype-dev libfontconfig-dev fontconfig fonts-liberation
+  libsdl2-dev libx11-dev libxau-dev libwayland-dev libfreetype-dev libfontconfig-dev fontconfig fonts-liberation
 )
 test=(
   libgtest-dev libbenchmark-dev
