@@ -251,6 +251,38 @@ class ScaledXwayland(scenarios.DesktopRound, SwayScenario):
     scale = 2
 
 
+class MovedToAnotherDisplay(unittest.TestCase):
+    """X11 through Xwayland at the scale of 2 that Xft.dpi 192 states, on
+    two displays side by side: one of 2048 x 1536, which holds the window
+    at 1600 x 1200, and one of 1024 x 768, which does not and has it at
+    800 x 600. Moved from the one to the other and back, as a player drags
+    it from a large screen to a laptop's, the window takes the size of the
+    display it is on and shows the first screen there, each pixel a block."""
+
+    def setUp(self):
+        self.sway = Sway(outputs=((2048, 1536), (1024, 768))).__enter__()
+        self.addCleanup(self.sway.__exit__)
+        self.sway.state_x11_scale(b"192")
+        self.game = SwayGame(self.sway, BINARY, x11=True)
+        self.addCleanup(self.game.stop)
+        self.s = self.game.screen
+
+    def size(self):
+        return self.sway.view(self.s.matches)[2:]
+
+    def test_window_sized_for_each_display_it_is_moved_to(self):
+        first_screen = first_screen_of(BINARY)
+        self.assertEqual(self.size(), (1600, 1200))
+        for output, size in (("HEADLESS-2", (800, 600)), ("HEADLESS-1", (1600, 1200))):
+            with self.subTest(output=output):
+                self.sway.run(["swaymsg", "[class=%s] move container to output %s" % (APP_ID, output)])
+                wait_until(lambda: self.size() == size, what="the window at %d x %d on %s" % (*size, output),
+                           found=lambda: "%d x %d" % self.size())
+                expected = scaled_picture(first_screen, size).tobytes()
+                self.s.wait_for(lambda: self.s.shown().tobytes() == expected,
+                                what="the first screen at %d x %d" % size)
+
+
 class NestedScenario(unittest.TestCase):
     """A scenario on GNOME's compositor (mutter) or KDE's (KWin), nested in
     an Xvfb, at a scale, with the program on Wayland itself or on X11

@@ -177,15 +177,24 @@ class Board:
         self.stimuli = stimuli_for_seed(seed, count, generator)
         self.drawn = 0
         self.current = None
+        self.all_taken = True
 
     @property
     def following(self):
         return self.stimuli[self.drawn]
 
     def advance(self, count=1):
-        """count trials made by keys already sent."""
+        """count trials made by keys already sent, which the program may not
+        have taken yet (wait_until_taken)."""
         self.drawn += count
         self.current = self.stimuli[self.drawn - 1]
+        self.all_taken = False
+
+    def wait_until_taken(self):
+        """Waits until the program has taken every key sent so far: the
+        game's clock at its next second."""
+        self.screen.wait_for_next_second()
+        self.all_taken = True
 
     def open_game(self):
         """Space on "1.Start": returns the moment the board showed, on the
@@ -195,6 +204,7 @@ class Board:
         self.screen.keys("space")
         self.screen.wait_for_board()
         self.current = (1, 1, "A")
+        self.all_taken = True
         return self.screen.changed_at()
 
     def trials(self, *keys, count=1):
@@ -202,17 +212,22 @@ class Board:
         waits until the program has taken them: the last stimulus in its
         box and the boxes changed since before the keys (or, where that
         stimulus is the one they showed, the game's clock at its next
-        second)."""
+        second). Keys sent before without a wait are taken first: read
+        while they are on their way, the boxes before could show what
+        these keys draw, and the change would never come."""
+        if not self.all_taken:
+            self.wait_until_taken()
         screen, shown = self.screen, self.current
         before = screen.image(*STIMULI_AREA)
         screen.keys(*keys)
         self.advance(len(keys) * count)
         box = self.current[0]
         if self.current == shown:
-            screen.wait_for_next_second()
+            self.wait_until_taken()
         else:
             screen.wait_for(lambda: screen.stimulus_shown_in(box) and screen.image(*STIMULI_AREA) != before,
                             what="the stimulus %d%s in box %d" % (self.current[1], self.current[2], box))
+            self.all_taken = True
 
     def lost(self):
         return self.screen.lost()

@@ -34,7 +34,7 @@ class ScoreZeroChecks:
     def assert_still_playing(self):
         """Every key sent so far was taken (the game's clock has shown its
         next second since), and the game goes on."""
-        self.s.wait_for_next_second()
+        self.game.wait_until_taken()
         self.assertFalse(self.game.lost())
         self.assertEqual(self.s.count(WHITE, 250, 150, 450, 150), 201)
 

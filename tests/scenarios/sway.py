@@ -33,10 +33,12 @@ def as_player(env, command):
 
 class Sway:
     """sway on one headless output of 1024 x 768 (in the desktop's units:
-    at scale 2 it has 2048 x 1536 pixels), Xwayland started with it."""
+    at scale 2 it has 2048 x 1536 pixels), or on the outputs of the sizes
+    given, side by side from the left (HEADLESS-1, HEADLESS-2, ...);
+    Xwayland started with it."""
 
-    def __init__(self, scale=1):
-        self.scale = scale
+    def __init__(self, scale=1, outputs=((1024, 768),)):
+        self.scale, self.outputs = scale, outputs
 
     def __enter__(self):
         self.folder = tempfile.mkdtemp()
@@ -45,12 +47,17 @@ class Sway:
             shutil.chown(self.folder, "nobody", "nogroup")
         config = os.path.join(self.folder, "config")
         with open(config, "w") as f:
-            f.write("output HEADLESS-1 resolution %dx%d scale %d\nxwayland force\n"
-                    % (1024 * self.scale, 768 * self.scale, self.scale))
+            left = 0
+            for number, (width, height) in enumerate(self.outputs, 1):
+                f.write("output HEADLESS-%d resolution %dx%d position %d 0 scale %d\n"
+                        % (number, width * self.scale, height * self.scale, left, self.scale))
+                left += width
+            f.write("xwayland force\n")
         os.chmod(config, 0o644)
         self.env = {"PATH": os.environ["PATH"], "HOME": self.folder, "XDG_RUNTIME_DIR": self.folder,
                     "LANG": "C.UTF-8", "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
-                    "WLR_RENDERER": "pixman", processes.TAG: os.environ[processes.TAG]}
+                    "WLR_HEADLESS_OUTPUTS": str(len(self.outputs)), "WLR_RENDERER": "pixman",
+                    processes.TAG: os.environ[processes.TAG]}
         # A sanitizer build's options reach the program too, but for the leak
         # check at its end: that stops the program's threads with ptrace,
         # which a program started under another user does not allow, and it
@@ -91,6 +98,12 @@ class Sway:
                       .format(self.folder)], check=False)
         return name or None
 
+    def state_x11_scale(self, dpi):
+        """Writes Xft.dpi (bytes) into Xwayland's resource database, as a
+        desktop's settings do for its X11 programs."""
+        self.run(["xprop", "-display", self.xwayland_display(), "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
+                  "RESOURCE_MANAGER", "Xft.dpi:\t%s\n" % dpi.decode()])
+
     def run(self, command, check=True, **kwargs):
         return processes.run(as_player(self.env, command), "%s to answer from sway" % command[0],
                              check=check, capture_output=True, **kwargs)
@@ -129,11 +142,21 @@ class SwayScreen(Screen):
         self.sway, self.matches = sway, matches
         self.typist = None
 
+    def place(self):
+        """Where the drawing area is in the desktop's units, and how many
+        of them a canvas pixel takes each way: more than one where the
+        window is a whole multiple of 800 x 600 of them (an X11 window at
+        the scale Xft.dpi states)."""
+        x, y, width, height = self.sway.view(self.matches)
+        units = width // 800
+        return x, y, units if units > 1 and (width, height) == (800 * units, 600 * units) else 1
+
     def shown(self):
         """The drawing area as the output's pixels show it: the top-left
-        800 x 600 of the window's content, times the output's scale."""
-        x, y, _, _ = self.sway.view(self.matches)
-        return self.sway.screen(x, y, 800, 600)
+        800 x 600 canvas pixels of the window's content, times the
+        output's scale."""
+        x, y, units = self.place()
+        return self.sway.screen(x, y, 800 * units, 600 * units)
 
     def picture(self):
         """At a scale above 1, one pixel of each block."""
@@ -141,9 +164,10 @@ class SwayScreen(Screen):
 
     def pixels(self, x0, y0, x1, y1):
         """The area alone, one pixel of each block."""
-        x, y, _, _ = self.sway.view(self.matches)
+        x, y, units = self.place()
         width, height = x1 - x0 + 1, y1 - y0 + 1
-        pixels = self.sway.screen(x + x0, y + y0, width, height).resize((width, height), Image.NEAREST).load()
+        pixels = self.sway.screen(x + x0 * units, y + y0 * units, width * units, height * units).resize(
+            (width, height), Image.NEAREST).load()
         return lambda px, py: pixels[px - x0, py - y0]
 
     def image(self, x0, y0, x1, y1):

@@ -40,7 +40,8 @@ Uint32 window_flags();
 
 // The size the canvas is shown at in the window, in its pixels: on X11 and
 // on Windows the canvas's size times the scale the desktop states, as
-// scaled::shown_scale lowers it to fit the screen; 800 x 600 on Wayland,
+// scaled::shown_scale lowers it to fit the display the window is on (a
+// move to another display sizes it again); 800 x 600 on Wayland,
 // which scales through window_flags.
 scaled::size picture_size(SDL_Window* window);
 

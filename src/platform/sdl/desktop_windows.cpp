@@ -1,6 +1,7 @@
 // The SDL window on Windows: GDI's window pixels, and a message box.
 #include "canvas.h"
 #include "desktop.h"
+#include "display_size.h"
 
 namespace desktop {
 
@@ -25,14 +26,10 @@ Uint32 window_flags() { return 0; }
 
 // By the scale of the monitor the window is on (96 dots an inch are 1).
 scaled::size picture_size(SDL_Window* window) {
-    const int display = SDL_GetWindowDisplayIndex(window);
     float dpi = 0;
-    SDL_Rect bounds{};
-    if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0 ||
-        SDL_GetDisplayBounds(display, &bounds) != 0)
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), nullptr, &dpi, nullptr) != 0)
         return {canvas::width, canvas::height};
-    return scaled::shown_size(
-        scaled::shown_scale(scaled::scale_of_dpi(dpi), bounds.w, bounds.h, scaled::fit::whole_scales));
+    return display_size::on_window_display(window, scaled::scale_of_dpi(dpi));
 }
 
 // SDL's window class paints no background of its own: nothing shows

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "canvas.h"
+#include "display_size.h"
 #include "end_at_once.h"
 
 namespace {
@@ -85,10 +86,7 @@ namespace x11 {
 scaled::size stated_size(SDL_Window* window) {
     const x11_window w = x11_window_of(window);
     if (!w.display) return {canvas::width, canvas::height};
-    const int screen = DefaultScreen(w.display);
-    const double scale = scaled::scale_of_dpi(xft_dpi(w.display));
-    return scaled::shown_size(scaled::shown_scale(scale, DisplayWidth(w.display, screen), DisplayHeight(w.display, screen),
-                                                  scaled::fit::whole_scales));
+    return display_size::on_window_display(window, scaled::scale_of_dpi(xft_dpi(w.display)));
 }
 
 bool use_black_background(SDL_Window* window) {

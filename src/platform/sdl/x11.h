@@ -13,8 +13,9 @@ namespace x11 {
 bool use_black_background(SDL_Window* window);
 
 // The size the canvas is shown at by the scale the desktop states through
-// the Xft.dpi resource (scaled::shown_scale: 96 dots an inch are 800 x
-// 600, 144 are 1200 x 900); 800 x 600 without the resource or off X11.
+// the Xft.dpi resource, on the display the window is on (display_size.h:
+// 96 dots an inch are 800 x 600, 144 are 1200 x 900); 800 x 600 without
+// the resource or off X11.
 scaled::size stated_size(SDL_Window* window);
 
 // Sleeps until the display connection has something to read, or for at
