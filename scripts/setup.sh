@@ -12,6 +12,11 @@
 #   scripts/setup.sh web        also to build for the web (with the tests:
 #                               to run that build in Chromium, Firefox
 #                               and WebKitGTK)
+#   scripts/setup.sh arm64      also to build for 64-bit ARM (Raspberry Pi
+#                               OS, Debian arm64) with Debian's cross
+#                               compiler and the libraries as arm64 (the
+#                               architecture added to dpkg), and to run
+#                               that build under qemu-user
 set -euo pipefail
 
 play=(
@@ -41,6 +46,12 @@ web=(
 package=(
   dpkg-dev lintian appstream desktop-file-utils devscripts
 )
+# The game's libraries as arm64 beside the machine's own (multiarch), the
+# cross compiler and the emulator that runs the arm64 program here.
+arm64=(
+  crossbuild-essential-arm64 qemu-user-static dpkg-dev
+  libsdl2-dev:arm64 libx11-dev:arm64 libwayland-dev:arm64 libfreetype-dev:arm64 libfontconfig-dev:arm64
+)
 # The fuzzers: clang with its libFuzzer.
 fuzz=(clang)
 # Two builds compared as two builders' machines would make them.
@@ -55,8 +66,9 @@ for purpose in "$@"; do
     reproducible) packages+=("${reproducible[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
     web) packages+=("${web[@]}") ;;
+    arm64) packages+=("${arm64[@]}") ;;
     play) ;;
-    *) echo "setup.sh: no purpose '$purpose' (play, test, package, fuzz, reproducible, windows, web)" >&2; exit 2 ;;
+    *) echo "setup.sh: no purpose '$purpose' (play, test, package, fuzz, reproducible, windows, web, arm64)" >&2; exit 2 ;;
   esac
 done
 
@@ -68,5 +80,13 @@ done
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# An architecture's packages come only once dpkg knows the architecture.
+for p in "${missing[@]}"; do
+  case "$p" in
+    *:*) arch=${p#*:}
+         dpkg --print-foreign-architectures | grep -qx "$arch" || $sudo dpkg --add-architecture "$arch" ;;
+  esac
+done
+# Another apt-get at work holds dpkg's lock: wait for it (up to 10 minutes).
+$sudo apt-get -o DPkg::Lock::Timeout=600 update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
