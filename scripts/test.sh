@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test, in the three configurations of
 # CMakePresets.json: the whole suite in a plain build (build/), with the
-# Windows build (build-windows/, scripts/build-windows.sh) under Wine and
-# the web build (build-web/, scripts/build-web.sh) in Chromium, Firefox
-# and WebKitGTK, again
+# Windows build (build-windows/, scripts/build-windows.sh) under Wine, the
+# web build (build-web/, scripts/build-web.sh) in Chromium, Firefox
+# and WebKitGTK and the arm64 build (build-arm64/) under qemu-user, again
 # under AddressSanitizer with UndefinedBehaviorSanitizer (build-asan/), and
 # the unit and real-window tests under ThreadSanitizer (build-tsan/).
 #   scripts/test.sh           all three
@@ -27,7 +27,12 @@ scripts/build-windows.sh
 zip="$(ls -t "$PWD"/build-windows/zorvanta-*-win64.zip | head -n 1)"
 echo "== web"
 scripts/build-web.sh
-run_preset plain -DZORVANTA_WINDOWS_ZIP="$zip" -DZORVANTA_WEB_PAGE="$PWD/build-web/index.html"
+echo "== arm64"
+scripts/setup.sh arm64
+cmake --preset arm64 >/dev/null
+cmake --build --preset arm64 -j "$jobs"
+run_preset plain -DZORVANTA_WINDOWS_ZIP="$zip" -DZORVANTA_WEB_PAGE="$PWD/build-web/index.html" \
+  -DZORVANTA_ARM64_PROGRAM="$PWD/build-arm64/zorvanta"
 [ "${1:-}" = "--quick" ] && exit 0
 
 # Sanitizer builds are several times slower: their presets give a closed

@@ -32,9 +32,10 @@ class FirstScreen(scenarios.FirstScreen, Arm64Scenario):
 
     def test_the_same_bytes_as_the_amd64_program(self):
         arm64, amd64 = self.s.shown(), first_screen_of(AMD64_PROGRAM)
-        differing = [(x, y) for y in range(600) for x in range(800)
-                     if arm64.getpixel((x, y)) != amd64.getpixel((x, y))] if arm64 != amd64 else []
-        self.assertEqual(arm64.tobytes(), amd64.tobytes(), "%d pixels differ, the first at %s" % (
+        same = arm64.tobytes() == amd64.tobytes()
+        differing = [] if same else [(x, y) for y in range(600) for x in range(800)
+                                     if arm64.getpixel((x, y)) != amd64.getpixel((x, y))]
+        self.assertTrue(same, "%d pixels differ from the amd64 program's, the first at %s" % (
             len(differing), differing[:1]))
 
 
