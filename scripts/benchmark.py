@@ -14,14 +14,19 @@ Usage: scripts/benchmark.py [BUILD_DIR]   (default build; run scripts/build.sh f
                                            zip in build-windows)
        scripts/benchmark.py --web [PAGE]  (the web build in Debian's Chromium,
                                            Firefox ESR and WebKitGTK: the
-                                           page's bytes, and in each load to
-                                           the first screen, key to canvas,
-                                           the browser's processor use at rest;
-                                           default build-web/index.html)
+                                           page's bytes, plain and gzipped,
+                                           and a first visit's; Lighthouse's
+                                           mobile audit of its folder served
+                                           plain and gzipped; in each browser
+                                           load to the first screen, key to
+                                           canvas, the browser's processor
+                                           use at rest; default
+                                           build-web/index.html)
 Takes about two minutes (a whole game runs out its time); under
-Wine about a minute; in the browsers about two minutes.
+Wine about a minute; in the browsers about four minutes.
 Exits 1 if a figure is over its budget.
 """
+import contextlib
 import glob
 import json
 import re
@@ -49,10 +54,12 @@ TICKS = os.sysconf("SC_CLK_TCK")
 results = []
 
 
-def report(figure, value, unit, budget):
-    ok = value <= budget
+def report(figure, value, unit, budget, at_least=False):
+    """The figure beside its budget: at most the budget, or at_least it."""
+    ok = value >= budget if at_least else value <= budget
     results.append(ok)
-    print("%-44s %9.2f %-3s budget %7.2f %-3s %s" % (figure, value, unit, budget, unit, "ok" if ok else "OVER"),
+    print("%-44s %9.2f %-3s %-8s %7.2f %-3s %s" % (figure, value, unit, "at least" if at_least else "budget",
+                                                  budget, unit, "ok" if ok else ("UNDER" if at_least else "OVER")),
           flush=True)
 
 
@@ -267,7 +274,10 @@ def in_the_browser(page_path):
     to canvas (from the key event's time stamp to the canvas's change after
     it), and the whole browser at rest."""
     from browser import ENGINES, Browser, Page, driver_folder  # noqa: E402
-    report("the page's bytes (index.html, everything it loads)", os.path.getsize(page_path) / 1e6, "MB", 1.5)
+    folder = os.path.dirname(os.path.abspath(page_path))
+    page_bytes(page_path, folder)
+    if os.path.exists(os.path.join(folder, "sw.js")):
+        audits(folder)
     for engine in ENGINES:
         browser = Browser(driver_folder(), engine)
         try:
@@ -277,7 +287,7 @@ def in_the_browser(page_path):
                 page = Page(browser, url)
                 poll(lambda: page.cursor_at(1), every=0.01)
                 loads.append(page.noted()["puts"][0])
-            report("%s: page load to the first screen, median of 5" % engine, statistics.median(loads), "ms", 500)
+            report("%s: page load to the first screen, median of 5" % engine, statistics.median(loads), "ms", 250)
 
             for i in range(300):
                 key, item = ("s", 2) if i % 2 == 0 else ("w", 1)
@@ -293,11 +303,159 @@ def in_the_browser(page_path):
             time.sleep(2)
             report("%s: the whole browser, idle menu, over 10 s" % engine,
                    use_over(10, lambda: ticks_of_all(processes))[0], "%", 5)
-            folder = os.path.dirname(os.path.abspath(page_path))
             if engine == "chromium" and os.path.exists(os.path.join(folder, "sw.js")):
                 app_loads(browser, folder)
         finally:
             browser.close()
+
+
+def worker_files(folder):
+    """The files the page's worker keeps, which a first visit fetches
+    beside the worker itself."""
+    with open(os.path.join(folder, "sw.js"), encoding="utf-8") as worker:
+        return [name for name, _ in json.loads(re.search(r"^const FILES = (.*);$", worker.read(), re.M).group(1))]
+
+
+def page_bytes(page_path, folder):
+    """The page's kilobytes, plain and gzipped, and, where it is the app's
+    folder, everything a first visit fetches: the page, the worker and the
+    files it keeps."""
+    from browser import gzipped  # noqa: E402
+    with open(page_path, "rb") as page:
+        data = page.read()
+    report("the page, plain (index.html, all it loads)", len(data) / 1e3, "KB", 1500)
+    report("the page, gzipped", len(gzipped(data)) / 1e3, "KB", 100)
+    if not os.path.exists(os.path.join(folder, "sw.js")):
+        return
+    plain = compressed = 0
+    for name in ["sw.js"] + worker_files(folder):
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()
+        plain += len(data)
+        compressed += len(gzipped(data))
+    print("%-44s %9.2f KB (no budget)" % ("a first visit's files, plain", plain / 1e3))
+    report("a first visit's files, gzipped", compressed / 1e3, "KB", 125)
+
+
+def lighthouse_folder():
+    """The folder holding Lighthouse, pinned by benchmarks/lighthouse's
+    lock file: build/benchmarks/lighthouse, installed afresh where its lock
+    is not the tree's."""
+    source = os.path.join(ROOT, "benchmarks", "lighthouse")
+    folder = os.path.join(ROOT, "build", "benchmarks", "lighthouse")
+    with open(os.path.join(source, "package-lock.json"), "rb") as lock:
+        wanted = lock.read()
+    installed = os.path.join(folder, "node_modules", ".package-lock.json")
+    try:
+        with open(os.path.join(folder, "package-lock.json"), "rb") as lock:
+            same = lock.read() == wanted and os.path.exists(installed)
+    except OSError:
+        same = False
+    if not same:
+        os.makedirs(folder, exist_ok=True)
+        for name in ("package.json", "package-lock.json"):
+            shutil.copy(os.path.join(source, name), folder)
+        subprocess.run(["npm", "ci", "--ignore-scripts", "--no-audit", "--no-fund"], cwd=folder, check=True,
+                       stdout=subprocess.DEVNULL)
+    return folder
+
+
+def ends_with_this_process():
+    """For a helper about to start: the kernel kills it when this process
+    ends, however that comes about (Linux's parent-death signal)."""
+    import ctypes
+    import signal
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+@contextlib.contextmanager
+def chromium_to_audit():
+    """Debian's Chromium, headless in a profile of its own, for Lighthouse
+    to drive through its DevTools port; yields the port. Stopped, with its
+    profile removed, when the audits end, and killed with this process
+    should it end first."""
+    import processes  # noqa: E402
+    profile = tempfile.mkdtemp()
+    browser = processes.start(["/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu",
+                               "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+                               "--user-data-dir=" + profile, "--remote-debugging-port=0", "about:blank"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              preexec_fn=ends_with_this_process)
+    try:
+        port_file = os.path.join(profile, "DevToolsActivePort")
+        try:
+            poll(lambda: os.path.exists(port_file) and open(port_file).read().count("\n") >= 1, timeout=30,
+                 every=0.05)
+        except RuntimeError:
+            raise RuntimeError("Chromium gave no DevTools port within 30 s") from None
+        with open(port_file) as f:
+            yield int(f.readline())
+    finally:
+        processes.stop(browser)
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def lighthouse(modules, port, url):
+    """One Lighthouse run in its default mobile profile (a mid-range phone
+    on a slow 4G network, simulated): its report."""
+    import processes  # noqa: E402
+    with tempfile.TemporaryDirectory() as work:
+        out = os.path.join(work, "report.json")
+        run = processes.start(["node", os.path.join(modules, "node_modules", "lighthouse", "cli", "index.js"), url,
+                               "--port=%d" % port, "--output=json", "--output-path=" + out, "--quiet",
+                               "--only-categories=performance,accessibility,best-practices,seo"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                              preexec_fn=ends_with_this_process)
+        try:
+            _, said = run.communicate(timeout=180)
+        except subprocess.TimeoutExpired:
+            raise RuntimeError("Lighthouse had not finished its audit of %s within 180 s" % url) from None
+        finally:
+            processes.stop(run)
+        if run.returncode != 0:
+            raise RuntimeError("Lighthouse failed on %s: %s" % (url, said.strip()))
+        with open(out) as f:
+            result = json.load(f)
+    if result.get("runtimeError"):
+        raise RuntimeError("Lighthouse on %s: %s" % (url, result["runtimeError"]["message"]))
+    return result
+
+
+AUDIT_RUNS = 3
+# Served compressed, as hosts serve it, and as plain files: the least
+# performance score, and the longest first contentful paint, each allows.
+AUDIT_BUDGETS = {"gzipped": (100, 1000), "plain": (95, 1800)}
+
+
+def audits(folder):
+    """Lighthouse's audit of the page's folder on 127.0.0.1, served plain and
+    gzipped: the median of its runs of the performance score, the first and
+    the largest contentful paint, and the SEO, accessibility and best
+    practices scores, with the audits that fell short named."""
+    from browser import serve  # noqa: E402
+    modules = lighthouse_folder()
+    with chromium_to_audit() as port:
+        for how in ("gzipped", "plain"):
+            with serve(folder, compressed=how == "gzipped") as address:
+                runs = [lighthouse(modules, port, address) for _ in range(AUDIT_RUNS)]
+            score = lambda run, category: run["categories"][category]["score"] * 100  # noqa: E731
+            paint = lambda run, audit: run["audits"][audit]["numericValue"]  # noqa: E731
+            least_performance, longest_paint = AUDIT_BUDGETS[how]
+            report("served %s: Lighthouse mobile performance" % how,
+                   statistics.median(score(r, "performance") for r in runs), "", least_performance, at_least=True)
+            report("served %s: first contentful paint" % how,
+                   statistics.median(paint(r, "first-contentful-paint") for r in runs), "ms", longest_paint)
+            print("%-44s %9.2f ms (no budget)" % ("served %s: largest contentful paint" % how,
+                                                 statistics.median(paint(r, "largest-contentful-paint") for r in runs)))
+            for category in ("seo", "accessibility", "best-practices"):
+                report("served %s: Lighthouse %s" % (how, category),
+                       statistics.median(score(r, category) for r in runs), "", 100, at_least=True)
+            short = sorted({a["id"] for r in runs for c in r["categories"].values() for ref in c["auditRefs"]
+                            for a in [r["audits"][ref["id"]]] if ref["weight"] > 0 and a["score"] is not None
+                            and a["score"] < 1 and c["id"] != "performance"})
+            if short:
+                print("    short of full marks: %s" % ", ".join(short))
 
 
 def app_loads(browser, folder):
@@ -306,10 +464,8 @@ def app_loads(browser, folder):
     visit, in a new browser profile) and from the worker's cache (a visit
     again, the worker in control)."""
     from browser import Page, serve  # noqa: E402
-    with open(os.path.join(folder, "sw.js"), encoding="utf-8") as worker:
-        files = json.loads(re.search(r"^const FILES = (.*);$", worker.read(), re.M).group(1))
     report("the app's cache (the page, its manifest and icons)",
-           sum(os.path.getsize(os.path.join(folder, name)) for name, _ in files) / 1e6, "MB", 2)
+           sum(os.path.getsize(os.path.join(folder, name)) for name in worker_files(folder)) / 1e6, "MB", 2)
     with serve(folder) as address:
         network = []
         for _ in range(5):

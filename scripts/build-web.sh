@@ -11,8 +11,6 @@ scripts/setup.sh web
 # also under a node that is not Debian's.
 export NODE_PATH=/usr/share/nodejs
 prefix="$(scripts/web-dependencies.sh)"
-# The zip's times from the last commit, not the build's.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -Dfreetype_DIR="$prefix/lib/cmake/freetype" >/dev/null
 cmake --build build-web -j "$(nproc)"

@@ -9,19 +9,16 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh windows
 prefix="$(scripts/windows-dependencies.sh)"
 # The packages' folders named too: a build folder made against an older
-# prefix would keep finding that one.
-# What MinGW offers against exploits: the stack protector and fortified
-# functions (libssp, linked in), and the program loaded at a random
-# address of the whole 64-bit space (ASLR, high entropy) with its data
-# not executable (DEP). The same program from every build of one commit:
-# no link time in its header, no build folder in it; the zip's times from
-# the last commit.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+# prefix would keep finding that one. The protections and the fixed bytes
+# come with the toolchain file and the packaging (packaging/windows/): the
+# flags the folder kept from an earlier configuration are dropped, so the
+# toolchain file's are the ones taken.
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/packaging/windows/toolchain.cmake" \
+  -UCMAKE_C_FLAGS -UCMAKE_CXX_FLAGS -UCMAKE_EXE_LINKER_FLAGS \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$prefix" \
-  -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Dfreetype_DIR="$prefix/lib/cmake/freetype" \
-  -DCMAKE_CXX_FLAGS="-fstack-protector-strong -D_FORTIFY_SOURCE=2 -ffile-prefix-map=$PWD=." \
-  -DCMAKE_EXE_LINKER_FLAGS="-fstack-protector-strong -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--no-insert-timestamp"
+  -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Dfreetype_DIR="$prefix/lib/cmake/freetype"
 cmake --build build-windows -j "$(nproc)"
-scripts/windows-protections.sh build-windows/zorvanta.exe
+# The program's protections, unit by unit: ours and the libraries'.
+scripts/windows-protections.sh build-windows/zorvanta.exe $(find build-windows/src -name '*.obj' | sort) \
+  "$prefix"/lib/lib*.a
 (cd build-windows && cpack)

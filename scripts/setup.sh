@@ -30,7 +30,7 @@ test=(
   openbox i3-wm sway xwayland wtype grim weston mutter kwin-wayland kwin-style-breeze libdecor-0-plugin-1-cairo dbus
   libwayland-bin libxkbcommon-dev
   wine64 icoutils chromium firefox-esr webkit2gtk-driver
-  fonts-liberation2
+  fonts-liberation2 fonttools
   stress-ng
 )
 # node and npm may come from elsewhere (NodeSource, whose nodejs holds npm
@@ -41,10 +41,10 @@ windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev strip-nondeterminism
 )
 web=(
-  emscripten dpkg-dev strip-nondeterminism
+  emscripten dpkg-dev strip-nondeterminism fonttools
 )
 package=(
-  dpkg-dev lintian appstream desktop-file-utils devscripts
+  dpkg-dev lintian appstream desktop-file-utils devscripts strip-nondeterminism
 )
 # The game's libraries as arm64 beside the machine's own (multiarch), the
 # cross compiler and the emulator that runs the arm64 program here.

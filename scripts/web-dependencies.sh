@@ -17,16 +17,42 @@ emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"
 # TrueType driver with its tables (sfnt) and the anti-aliased renderer. The
 # page loads quicker the smaller it is.
 modules="truetype sfnt smooth"
-prefix="$cache/emscripten-$emscripten_version-freetype-$freetype_version-${modules// /-}"
+# And without the options that face never needs, each some code the page
+# would carry: compressed, Mac and variable faces, embedded bitmaps and
+# colour layers, the glyphs' and the faces' names, hinting (the game draws
+# unhinted), subpixel rendering, the cmap formats but 4 (Unicode's), the
+# environment's properties.
+options_off="FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_MAC_FONTS
+  FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_ADOBE_GLYPH_LIST
+  FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG FT_CONFIG_OPTION_SUBPIXEL_RENDERING
+  FT_CONFIG_OPTION_ENVIRONMENT_PROPERTIES TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS
+  TT_CONFIG_OPTION_POSTSCRIPT_NAMES TT_CONFIG_OPTION_SFNT_NAMES TT_CONFIG_OPTION_BYTECODE_INTERPRETER
+  TT_CONFIG_OPTION_SUBPIXEL_HINTING TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF
+  TT_CONFIG_CMAP_FORMAT_0 TT_CONFIG_CMAP_FORMAT_2 TT_CONFIG_CMAP_FORMAT_6 TT_CONFIG_CMAP_FORMAT_8
+  TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_12 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14"
+options_off="$(echo $options_off)"
+# Optimised for size: the page loads quicker the smaller it is, and FreeType
+# draws each glyph once.
+flags="-Oz -DNDEBUG"
+options_tag="$(echo "$flags $options_off" | sha256sum | cut -c 1-8)"
+prefix="$cache/emscripten-$emscripten_version-freetype-$freetype_version-${modules// /-}-options-$options_tag"
 reuse_or_start "$prefix"
 apt-get source --only-source "freetype=$freetype_version" >&2
+
+# Each option off where FreeType's options header defines it, which the
+# install keeps for the game's build to see.
+options_h="$(echo freetype-*/include/freetype/config/ftoption.h)"
+for option in $options_off; do
+  grep -q "^#define $option\b" "$options_h" || { echo "web-dependencies.sh: FreeType defines no $option" >&2; exit 1; }
+  sed -i "s|^#define $option\b.*|/* $option off for the page */|" "$options_h"
+done
 
 cat > ftmodule.h <<MODULES
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
-build_freetype freetype-*/ freetype-build emcmake cmake -DCMAKE_BUILD_TYPE=Release \
+build_freetype freetype-*/ freetype-build emcmake cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="$flags" \
   -DCMAKE_INSTALL_PREFIX="$work/prefix" -DCMAKE_C_FLAGS="-DFT_CONFIG_MODULES_H='\"$work/ftmodule.h\"'"
 
 # Its licence goes with the page.

@@ -15,7 +15,10 @@ enable_debian_sources
 sdl_version="$(newest libsdl2)"
 freetype_version="$(newest freetype)"
 mingw_version="$(newest mingw-w64)"
-prefix="$cache/sdl2-$sdl_version-freetype-$freetype_version-mingw-w64-$mingw_version"
+# The toolchain file gives their protections: a change to it builds them
+# again.
+toolchain_hash="$(sha256sum "$toolchain" | cut -c1-12)"
+prefix="$cache/sdl2-$sdl_version-freetype-$freetype_version-mingw-w64-$mingw_version-toolchain-$toolchain_hash"
 reuse_or_start "$prefix"
 apt-get source --only-source "libsdl2=$sdl_version" "freetype=$freetype_version" >&2
 # MinGW-w64's sources only for winpthreads' licence: the program links it in.

@@ -1,15 +1,16 @@
 #!/usr/bin/python3
 """Makes the page's folder from the linked page: index.html with its
-Content-Security-Policy sealed, the files it comes with (its manifest, its
-icons), and sw.js, its service worker, which keeps them all for playing
-offline in a cache named by their content.
+WebAssembly gzipped and its Content-Security-Policy sealed, the files it
+comes with (its manifest, its icons), and sw.js, its service worker, which
+keeps them all for playing offline in a cache named by their content.
 
 Usage: make_page_folder.py LINKED_PAGE WORKER FOLDER FILE...
-WORKER is sw.js with CACHE and FILES to fill in. In the page's policy,
+WORKER is sw.js with BUILD and FILES to fill in. In the page's policy,
 'page-scripts' and 'page-styles' stand for the hashes of its script and
 style.
 """
 import base64
+import gzip
 import hashlib
 import json
 import os
@@ -38,18 +39,35 @@ def sealed(html):
     return html
 
 
+MODULE = re.compile(r"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)")
+
+
+def packed(html):
+    """The page with its WebAssembly, the one data URL emscripten put in
+    it, gzipped (src/platform/web/module.js inflates it)."""
+    modules = MODULE.findall(html)
+    if len(modules) != 1:
+        raise SystemExit("make_page_folder.py: the page holds %d modules, not one" % len(modules))
+    module = base64.b64decode(modules[0])
+    if not module.startswith(b"\0asm"):
+        raise SystemExit("make_page_folder.py: the page's data URL holds no WebAssembly")
+    gzipped = base64.b64encode(gzip.compress(module, compresslevel=9, mtime=0)).decode()
+    return html.replace(modules[0], gzipped)
+
+
 def worker(template, files):
     """sw.js for the files (name: bytes): each with its hash, which the
-    worker has the browser check, and the cache named by them all."""
+    worker has the browser check, and the build named by them all (the
+    worker names its cache by the build and its scope)."""
     listed = [[name, sha256(data)] for name, data in sorted(files.items())]
-    cache = "zorvanta-" + hashlib.sha256(json.dumps(listed).encode()).hexdigest()[:16]
-    return template.replace("'CACHE'", json.dumps(cache)).replace("'FILES'", json.dumps(listed))
+    build = "zorvanta-" + hashlib.sha256(json.dumps(listed).encode()).hexdigest()[:16]
+    return template.replace("'BUILD'", json.dumps(build)).replace("'FILES'", json.dumps(listed))
 
 
 def main():
     linked, template, folder, *others = sys.argv[1:]
     with open(linked, encoding="utf-8", newline="") as page:
-        files = {"index.html": sealed(page.read()).encode()}
+        files = {"index.html": sealed(packed(page.read())).encode()}
     for path in others:
         with open(path, "rb") as f:
             files[os.path.basename(path)] = f.read()

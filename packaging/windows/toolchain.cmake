@@ -12,3 +12,18 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# What MinGW offers against exploits, in every unit of the program and of
+# the libraries built with this file (scripts/windows-dependencies.sh):
+# the stack protector and fortified functions (libssp, linked in), and the
+# program loaded at a random address of the whole 64-bit space (ASLR, high
+# entropy) with its data not executable (DEP). Each unit's debug
+# information says what it was compiled with, down to its macros
+# (scripts/windows-protections.sh reads it there); the program carries
+# none. The same program from every build of one commit: no link time
+# in its header, no source or build folder in it.
+set(protections "-fstack-protector-strong -D_FORTIFY_SOURCE=2 -g3")
+set(folders_mapped "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+set(CMAKE_C_FLAGS_INIT "${protections} ${folders_mapped}")
+set(CMAKE_CXX_FLAGS_INIT "${protections} ${folders_mapped}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-fstack-protector-strong -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--no-insert-timestamp,--strip-debug")

@@ -23,7 +23,12 @@
 //       (performance.now() after each putImageData), how many timers it set,
 //       its errors, and what its Content-Security-Policy refused
 //       ("directive blocked-url")
-//   noted               those notes: {keys, puts, timers, errors, refused}
+//   noted               those notes: {keys, puts, timers, errors, refused,
+//       shown}, shown: when the page was shown again after it was hidden;
+//       and holding, whether timers that come due wait (set it in the page;
+//       globalThis.__zorvantaRelease() runs them and ends it)
+//   hide, show          another tab brought in front of the page's, hiding
+//       it, and the page's brought back in front (Firefox)
 //   keys {names}        presses each key in turn (W3C key values, with
 //       modifiers before them: "Shift+KeyA", "Alt+x", "ArrowUp", " ")
 //   type {text}         each character typed by a key of its own, as a
@@ -37,6 +42,9 @@
 //   evaluate {expression}    the expression's value in the page
 //   reload              loads the page again, as a new visit; answers once
 //       it loaded
+//   go {url}            loads url in the page open, as a visit from its
+//       address bar (the same profile, its caches and workers); answers
+//       once it loaded
 //   offline {on}        the network cut off (or back) for the page and its
 //       worker (Chromium)
 //   devtools {method, params}     a command of the DevTools protocol for the
@@ -59,7 +67,7 @@ function instrument(now) {
       static now() { return now; }
     };
   }
-  const noted = { keys: [], puts: [], timers: 0, errors: [], refused: [] };
+  const noted = { keys: [], puts: [], timers: 0, errors: [], refused: [], shown: [] };
   globalThis.__zorvanta = noted;
   document.addEventListener('securitypolicyviolation',
     (event) => noted.refused.push(event.effectiveDirective + ' ' + event.blockedURI), true);
@@ -69,11 +77,23 @@ function instrument(now) {
     put.apply(this, values);
     if (this.canvas.id === 'screen') noted.puts.push(performance.now());
   };
-  const setTimer = window.setTimeout;
-  window.setTimeout = function(...values) {
+  // While noted.holding, a timer that comes due waits, as a browser that
+  // holds a hidden page's timers makes it wait, until release().
+  const setTimer = window.setTimeout, held = [];
+  window.setTimeout = function(callback, ...values) {
     noted.timers += 1;
-    return setTimer.apply(this, values);
+    const run = typeof callback !== 'function' ? callback : function(...given) {
+      if (noted.holding) held.push(() => callback.apply(this, given));
+      else callback.apply(this, given);
+    };
+    return setTimer.call(this, run, ...values);
   };
+  noted.holding = false;
+  globalThis.__zorvantaRelease = () => {
+    noted.holding = false;
+    for (const run of held.splice(0)) run();
+  };
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) noted.shown.push(performance.now()); });
   window.addEventListener('error', (event) => noted.errors.push(String(event.message)));
   const consoleError = console.error;
   console.error = function(...values) {
@@ -161,6 +181,7 @@ const chromium = {
   },
   async evaluate(expression, argument) { return await this.page.evaluate(expression, argument); },
   async reload() { await this.page.reload({ waitUntil: 'load' }); },
+  async go(url) { await this.page.goto(url, { waitUntil: 'load' }); },
   async offline(on) { await this.page.context().setOffline(on); },
   async devtools(method, params) { return await this.cdp.send(method, params); },
   async screenshot() { return (await this.page.screenshot({ scale: 'device' })).toString('base64'); },
@@ -203,6 +224,15 @@ const firefox = {
     for (const c of text) await this.page.keyboard.press(c);
   },
   async tap(selector) { await this.page.tap(selector); },
+  async hide() {
+    this.cover = await this.browser.newPage();
+    await this.cover.bringToFront();
+  },
+  async show() {
+    await this.page.bringToFront();
+    await this.cover.close();
+    this.cover = null;
+  },
   async evaluate(expression, argument) { return await this.page.evaluate(expression, argument); },
   async reload() { await this.page.reload({ waitUntil: 'load' }); },
   async screenshot() { return await this.page.screenshot({ encoding: 'base64' }); },
@@ -227,8 +257,15 @@ const webkit = {
     const { DriverService } = require('selenium-webdriver/remote');
     const portprober = require('selenium-webdriver/net/portprober');
     const port = await portprober.findFreePort();
+    // What the driver, MiniBrowser and its web processes say, kept for a
+    // page lost during a script.
+    const fs = require('fs'), os = require('os'), path = require('path');
+    this.logFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvanta-webkit-'));
+    this.log = path.join(this.logFolder, 'webkit.log');
+    const log = fs.openSync(this.log, 'a');
     this.service = new DriverService('/usr/bin/WebKitWebDriver',
-      { hostname: '127.0.0.1', port, args: ['--host=127.0.0.1', '--port=' + port] });
+      { hostname: '127.0.0.1', port, args: ['--host=127.0.0.1', '--port=' + port], stdio: ['ignore', log, log] });
+    fs.closeSync(log);
     const capabilities = new Capabilities({
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': {
@@ -308,12 +345,30 @@ const webkit = {
     await actions.perform();
   },
   async tap() { throw new Error('no touch screen in WebKitGTK\'s WebDriver'); },
+  // The expression's value, or its error: a promise that fails fails the
+  // command at once (not at the driver's script time-out). WebKitWebDriver
+  // says it "could not parse" the result of a script whose page's web
+  // process ended before it answered: said so.
   async evaluate(expression, argument) {
     const body = typeof expression === 'function' ? `return (${expression})(arguments[0]);`
                                                   : `return (${expression});`;
-    return await this.driver.executeAsyncScript(
-      `const done = arguments[arguments.length - 1]; Promise.resolve((function() { ${body} })(arguments[0])).then(done);`,
-      argument);
+    let outcome;
+    try {
+      outcome = await this.driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         new Promise((resolve) => resolve((function() { ${body} })(arguments[0])))
+           .then((value) => done({ value }), (error) => done({ error: String(error) }));`,
+        argument);
+    } catch (error) {
+      if (/Could not parse script result/.test(error.message)) {
+        const said = require('fs').readFileSync(this.log, 'utf8').split('\n').slice(-20).join('\n');
+        throw new Error(`WebKit lost the page during the script: its web process ended (${error.message});` +
+                        ` what WebKit said last:\n${said}`);
+      }
+      throw error;
+    }
+    if ('error' in outcome) throw new Error(outcome.error);
+    return outcome.value;
   },
   async reload() { await this.driver.navigate().refresh(); },
   async screenshot() { return await this.driver.takeScreenshot(); },
@@ -321,6 +376,7 @@ const webkit = {
     await this.driver.quit();
     await this.service.kill();
     await this.closeCopies();
+    require('fs').rmSync(this.logFolder, { recursive: true, force: true });
   },
 };
 
@@ -344,6 +400,17 @@ async function main() {
       data: await engine.evaluate(readPixels, [c.canvas || 'screen', c.x0, c.y0, c.x1 - c.x0 + 1, c.y1 - c.y0 + 1]) }),
     evaluate: async (c) => ({ value: await engine.evaluate(c.expression) }),
     reload: async () => { await engine.reload(); return {}; },
+    hide: async () => {
+      if (!engine.hide) throw new Error('this engine\'s driver cannot hide a page');
+      await engine.hide();
+      return {};
+    },
+    show: async () => { await engine.show(); return {}; },
+    go: async (c) => {
+      if (!engine.go) throw new Error('this engine\'s driver cannot visit another address in the page');
+      await engine.go(c.url);
+      return {};
+    },
     offline: async (c) => {
       if (!engine.offline) throw new Error('this engine\'s driver cannot cut the network');
       await engine.offline(c.on);

@@ -40,6 +40,10 @@ TEST(WebKeys, EachPressGivesTheDesktopsEntries) {
         {"\xF0\x9F\x98\x80", 0, {'?'}},  // outside the code page
         // Ctrl with a letter.
         {"a", ctrl, {1}}, {"Z", ctrl, {26}}, {"1", ctrl, {'1'}},
+        // A modifier's own press, with the modifier held as the browser
+        // reports it: a name, not the letter it begins with (Ctrl+C).
+        {"Control", ctrl, {}}, {"Alt", alt, {}}, {"AltGraph", ctrl | alt | alt_graph, {}}, {"Shift", ctrl, {}},
+        {"Meta", ctrl, {}}, {"CapsLock", ctrl, {}},
         // AltGr types the layout's third level, also where the system
         // reports Ctrl and Alt with it.
         {"\xC4\x83", alt_graph, {0xE3}}, {"@", ctrl | alt | alt_graph, {'@'}},

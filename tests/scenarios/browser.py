@@ -10,6 +10,7 @@ is the game on it; serve puts a folder on a web server on 127.0.0.1.
 import base64
 import contextlib
 import functools
+import gzip
 import http.server
 import io
 import json
@@ -140,8 +141,9 @@ class Page(Screen):
         self.browser.command("type", text=letters)
 
     def tap(self, key):
-        """A finger on the page's own key for the key ("space" for space)."""
-        self.browser.command("tap", selector='#keys button[data-key="%s"]' % (" " if key == "space" else key))
+        """A finger on the page's own key that shows the key's name ("space"
+        for space), found by what it shows, as a player finds it."""
+        self.browser.command("tap", selector='#keys button:text-is("%s")' % key)
 
     def storm(self, names):
         self.type_letters("".join(names))
@@ -155,6 +157,19 @@ class Page(Screen):
     def reload(self):
         """The page loaded again, as a new visit."""
         self.browser.command("reload")
+
+    def go(self, url):
+        """The page at url in place of this one, in the same browser profile
+        (its caches and workers), as a visit from the address bar."""
+        self.browser.command("go", url=url)
+
+    def hide(self):
+        """Another tab in front of the page's: the page hidden."""
+        self.browser.command("hide")
+
+    def show(self):
+        """The page's tab in front again."""
+        self.browser.command("show")
 
     def offline(self, on=True):
         """The network cut off for the page and its worker (or back)."""
@@ -284,11 +299,12 @@ def driver_folder():
 
 
 @contextlib.contextmanager
-def serve(folder, heard=None):
-    """A web server on 127.0.0.1 serving the folder's files as they are;
-    yields its address, http://127.0.0.1:<port>/. The path of each request
-    goes to the list heard, where given."""
-    handler = functools.partial(Quiet, directory=folder, heard=heard)
+def serve(folder, heard=None, compressed=False):
+    """A web server on 127.0.0.1 serving the folder's files as they are, or
+    compressed, as hosts serve them; yields its address,
+    http://127.0.0.1:<port>/. The path of each request goes to the list
+    heard, where given."""
+    handler = functools.partial(Gzipping if compressed else Quiet, directory=folder, heard=heard)
     server = QuietServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
@@ -319,3 +335,31 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         if self.heard is not None:
             self.heard.append(self.path)
         return super().send_head()
+
+
+def gzipped(data):
+    """The bytes as a host sends them compressed: gzip at its usual level."""
+    return gzip.compress(data, compresslevel=6, mtime=0)
+
+
+class Gzipping(Quiet):
+    """Sends each file gzipped (at gzip's usual level) to a browser that
+    takes it so."""
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(path):
+            return super().send_head()
+        if self.heard is not None:
+            self.heard.append(self.path)
+        with open(path, "rb") as f:
+            body = gzipped(f.read())
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        return io.BytesIO(body)

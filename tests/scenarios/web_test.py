@@ -15,12 +15,14 @@ import contextlib
 import glob
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 import urllib.parse
+from xml.etree import ElementTree
 
 from PIL import Image
 
@@ -34,6 +36,8 @@ from x11 import first_screen_of
 PAGE = LINUX_BINARY = DRIVER = PICTURES = None
 
 ICON_FILE = os.path.join(ICONS, "zorvanta-48.rgba")
+METAINFO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "debian",
+                        "org.zorvanta.Zorvanta.metainfo.xml")
 # The page's wall clock stands at the beginning of this second: the game
 # seeds its stimuli with it.
 SEED = 1765800000
@@ -178,6 +182,10 @@ class FirstScreen(scenarios.FirstScreen, Scenario):
         self.assertEqual((width, height), (800, 600))
         self.assertLessEqual(y + height, 720)
 
+    def test_described_for_search_engines_by_the_metainfo_summary(self):
+        summary = ElementTree.parse(METAINFO).getroot().find("summary").text
+        self.assertEqual(self.s.evaluate("document.querySelector('meta[name=description]').content"), summary)
+
     def test_twice_the_size_pixel_for_pixel_at_a_device_pixel_ratio_of_two(self):
         shown = self.s.rgb()
         self.s = self.game.screen = Page(self.browser, page_url(), now=SEED * 1000, scale=2)
@@ -276,6 +284,63 @@ class WebKitStillGame(StillPage, WebKitScenario):
     pass
 
 
+# A key press as the page is given it, with Ctrl and Alt held as a system
+# reports them with AltGr (Windows does), and AltGr's own state where
+# alt_graph: whether the page left the press to the browser.
+ALTGR_PRESS = """window.dispatchEvent(new KeyboardEvent('keydown', {
+    key: %s, ctrlKey: true, altKey: true, modifierAltGraph: %s, cancelable: true}))"""
+
+
+class AltGr(Scenario):
+    """AltGr held: the key's value is the layout's third level, and the
+    browser gives AltGr's state with it. No driver here can hold AltGr
+    itself (none gives its state): the page is given the event a browser
+    makes for the press."""
+
+    def press(self, key, alt_graph):
+        return self.s.evaluate(ALTGR_PRESS % (json.dumps(key), json.dumps(alt_graph)))
+
+    def test_a_character_typed_with_altgr_reaches_the_game(self):
+        s = self.s
+        # Ctrl+Alt+S, without AltGr: a shortcut, left to the browser; the
+        # page takes a press and draws within its event.
+        self.assertTrue(self.press("s", False), "the page took Ctrl+Alt+S")
+        self.assertTrue(s.cursor_at(1), "the cursor moved by Ctrl+Alt+S")
+        # s typed with AltGr: the game's s, the cursor a line down.
+        self.assertFalse(self.press("s", True), "the page left s typed with AltGr to the browser")
+        s.wait_for(lambda: s.cursor_at(2), what="the cursor on the second item after s typed with AltGr")
+        # A Romanian letter of the third level (s with comma below) is the game's too.
+        self.assertFalse(self.press("\u0219", True), "the page left s with comma below typed with AltGr to the browser")
+
+
+class FirefoxAltGr(AltGr, FirefoxScenario):
+    pass
+
+
+class FirefoxHiddenTab(FirefoxScenario):
+    """The page's tab hidden behind another during a game, and shown again.
+    A browser slows a hidden page's timers down (some hold them until long
+    after the page is shown again): here they are held, so that only the
+    page's own answer to being shown can draw what came due meanwhile."""
+
+    def test_shown_again_the_page_draws_what_came_due_while_it_was_hidden_at_once(self):
+        s = self.s
+        self.game.open_game()
+        s.evaluate("globalThis.__zorvanta.holding = true")
+        s.hide()
+        self.assertEqual(s.evaluate("document.visibilityState"), "hidden")
+        # A second of the game's clock come due and not drawn.
+        drawn = s.noted()["puts"][-1]
+        wait_until(lambda: s.evaluate("performance.now()") > drawn + 1500, what="the game's next second come due")
+        self.assertEqual(s.noted()["puts"][-1], drawn, "the hidden page drew with its timers held")
+        s.show()
+        noted = wait_until(lambda: (lambda n: n["shown"] and n)(s.noted()), what="the page told it is shown again")
+        put = [t for t in noted["puts"] if t >= noted["shown"][0]]
+        s.evaluate("globalThis.__zorvantaRelease()")
+        self.assertTrue(put, "nothing drawn when the page was shown again")
+        s.wait_for_next_second()
+
+
 class TapPlay:
     """A touch screen in Chromium's emulation: the page's own keys, a tap
     each, and all of the game on the screen without scrolling."""
@@ -316,6 +381,9 @@ class TapPlay:
             game.advance()
             wait_until(lambda: s.image(154, 20, 240, 60) != scores[-1], what="the new score")
             scores.append(s.image(154, 20, 240, 60))
+        # Taken as right answers: at a score of 0 a wrong one loses at once.
+        s.wait_for_next_second()
+        self.assertFalse(game.lost(), "lost by the taps of three right answers")
         # 7 points: the eighth wrong answer in a row loses.
         for _ in range(7):
             self.tap(wrong_answer(game.current))
@@ -457,31 +525,45 @@ def copy_files(names, source, target):
 
 class AppScenario(Scenario):
     """The page as an app: served on 127.0.0.1 from a folder of its own (a
-    copy of the build's page folder), opened at the folder's address, where
-    its manifest starts it, in a browser profile of its own (Chromium), with
-    its worker in control."""
+    copy of the build's page folder; in each of the site's folders, where
+    there are more), opened at the first folder's address, where its
+    manifest starts it, in a browser profile of its own (Chromium), with its
+    worker in control."""
+
+    folders = ("",)
 
     def setUp(self):
         self.browser = Browser(DRIVER, self.engine)
         self.addCleanup(self.browser.close)
-        self.folder = self.enterContext(tempfile.TemporaryDirectory())
-        copy_files(FOLDER_FILES, os.path.dirname(os.path.abspath(PAGE)), self.folder)
+        self.site = self.enterContext(tempfile.TemporaryDirectory())
+        for folder in self.folders:
+            os.makedirs(os.path.join(self.site, folder), exist_ok=True)
+            copy_files(FOLDER_FILES, os.path.dirname(os.path.abspath(PAGE)), os.path.join(self.site, folder))
+        self.folder = os.path.join(self.site, self.folders[0])
         self.server = contextlib.ExitStack()
         self.addCleanup(self.server.close)
-        self.address = self.server.enter_context(serve(self.folder))
+        self.site_address = self.server.enter_context(serve(self.site))
+        self.address = self.site_address + self.folders[0]
         self.game = open_game(self.browser, self.address, SEED, profile=True, **self.view)
         self.s = self.game.screen
         self.s.wait_for(self.s.worker_in_control, what="the page's worker in control")
 
-    def assert_kept(self):
-        """The site's one cache, named by the build, holds the app's files;
-        its name."""
+    def assert_kept(self, scopes=None):
+        """The site's caches, one for each scope (by default the folder of
+        the page as it sees itself: WebKit's is the bridge's proxy's), each
+        named by its build and its scope and holding the app's files; their
+        builds, by scope."""
         kept = self.s.evaluate(CACHES)
-        self.assertEqual(len(kept), 1, kept)
-        (name, files), = kept.items()
-        self.assertRegex(name, r"^zorvanta-[0-9a-f]{16}$")
-        self.assertEqual(files, sorted(APP_FILES))
-        return name
+        builds = {}
+        for name, files in kept.items():
+            match = re.fullmatch(r"(zorvanta-[0-9a-f]{16}) (\S+)", name)
+            self.assertTrue(match, "a cache named %r" % name)
+            self.assertEqual(files, sorted(APP_FILES), name)
+            self.assertNotIn(match[2], builds, "two caches for one scope: %s" % kept)
+            builds[match[2]] = match[1]
+        self.assertEqual(sorted(builds), sorted(scopes or [self.s.evaluate("new URL('./', location.href).href")]),
+                         kept)
+        return builds
 
     def visit_offline(self):
         """The server gone (and, where the driver can, the network cut off):
@@ -493,6 +575,21 @@ class AppScenario(Scenario):
         self.s.reload()
         self.game = WebGame(self.s, SEED)
         self.assertEqual(self.s.rgb(), first, "another first screen offline: " + save_rgb(self.s.rgb(), "offline"))
+
+    def second_build(self):
+        """The page built again with a small change (a line in its head),
+        in a folder of its own: make_page_folder.py on the linked page."""
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        linked = os.path.join(os.path.dirname(os.path.abspath(PAGE)), "packaging", "web", "linked-page.html")
+        with open(linked, encoding="utf-8", newline="") as f:
+            html = f.read()
+        changed = os.path.join(folder, "linked-page.html")
+        with open(changed, "w", encoding="utf-8", newline="") as f:
+            f.write(html.replace("<head>", '<head>\n<meta name="zorvanta-build" content="second">', 1))
+        web = os.path.join(ROOT, "packaging", "web")
+        subprocess.run([sys.executable, os.path.join(web, "make_page_folder.py"), changed, os.path.join(web, "sw.js"),
+                        folder] + [os.path.join(self.folder, name) for name in APP_FILES[1:]], check=True)
+        return folder
 
 
 class AppPages:
@@ -555,21 +652,6 @@ class App(AppPages, AppScenario):
                 if outside or x in (0, side - 1) or y in (0, side - 1):
                     self.assertEqual(pixels[x, y], (0, 0, 0, 255), (x, y))
 
-    def second_build(self):
-        """The page built again with a small change (a line in its head),
-        in a folder of its own: make_page_folder.py on the linked page."""
-        folder = self.enterContext(tempfile.TemporaryDirectory())
-        linked = os.path.join(os.path.dirname(os.path.abspath(PAGE)), "packaging", "web", "linked-page.html")
-        with open(linked, encoding="utf-8", newline="") as f:
-            html = f.read()
-        changed = os.path.join(folder, "linked-page.html")
-        with open(changed, "w", encoding="utf-8", newline="") as f:
-            f.write(html.replace("<head>", '<head>\n<meta name="zorvanta-build" content="second">', 1))
-        web = os.path.join(ROOT, "packaging", "web")
-        subprocess.run([sys.executable, os.path.join(web, "make_page_folder.py"), changed, os.path.join(web, "sw.js"),
-                        folder] + [os.path.join(self.folder, name) for name in APP_FILES[1:]], check=True)
-        return folder
-
     def test_a_new_build_replaces_the_cache_whole_at_the_next_visit(self):
         s = self.s
         first = self.assert_kept()
@@ -587,6 +669,41 @@ class App(AppPages, AppScenario):
         s.reload()
         self.game = WebGame(s, SEED)
         self.assertEqual(s.evaluate("document.querySelector('meta[name=zorvanta-build]')?.content"), "second")
+
+
+class TwoCopiesOnOneSite(AppScenario):
+    """The game in two folders of one site, one/ and two/, each its own
+    worker's scope, both visited: each copy keeps a cache of its own, a
+    new build of one replaces that copy's cache alone, and offline both
+    copies play."""
+
+    folders = ("one/", "two/")
+
+    def visit(self, folder):
+        """A visit to the copy in the folder: its first screen, its worker
+        in control."""
+        self.s.go(self.site_address + folder)
+        self.game = WebGame(self.s, SEED)
+        self.s.wait_for(self.s.worker_in_control, what="the worker of %s in control" % folder)
+
+    def test_after_a_new_build_of_one_copy_both_play_offline_each_from_its_own_cache(self):
+        one, two = (self.site_address + folder for folder in self.folders)
+        self.visit("two/")
+        # A new build in two/, taken by its worker.
+        second = self.second_build()
+        copy_files(FOLDER_FILES, second, os.path.join(self.site, "two/"))
+        self.assertEqual(self.s.evaluate(UPDATE), "activated")
+        # Offline, each copy shows its own build's first screen and plays.
+        self.server.close()
+        self.s.offline()
+        for folder, build in (("one/", None), ("two/", "second")):
+            self.visit(folder)
+            self.assertEqual(self.s.evaluate("document.querySelector('meta[name=zorvanta-build]')?.content"),
+                             build, folder)
+            self.game.open_game()
+        # Each from a cache of its own, of its own build.
+        builds = self.assert_kept([one, two])
+        self.assertNotEqual(builds[one], builds[two])
 
 
 class AppOnAPhone(TapPlay, AppScenario):

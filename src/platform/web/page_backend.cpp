@@ -38,6 +38,9 @@ char key_value[64];
 std::uint32_t rgba[canvas::width * canvas::height];
 scaled::picture view;
 std::vector<std::uint32_t> view_rgba;
+// Whether any of the canvas has gone onto the page yet: till then the
+// shown canvas is the black a canvas starts as, whatever its size.
+bool put_any = false;
 
 void cancel_due_timer() {
     if (due_timer != 0) emscripten_clear_timeout(due_timer);
@@ -69,6 +72,7 @@ void put_box(const canvas::rect& box) {
         for (int x = box.x0; x < box.x1; ++x) rgba[y * canvas::width + x] = rgba_of(pixels[y * canvas::width + x]);
     zv_page_put(rgba, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     put_view_box(box);
+    put_any = true;
 }
 
 void run_due_passes();
@@ -110,7 +114,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE double zv_page_view_scale(double ratio, double r
 extern "C" EMSCRIPTEN_KEEPALIVE void zv_page_view_sized(int width, int height) {
     view = scaled::picture(width, height);
     view_rgba.assign(static_cast<std::size_t>(width) * height, 0);
-    put_view_box({0, 0, canvas::width, canvas::height});
+    // Sized as the page opens, before the first pass, it stays black.
+    if (put_any) put_view_box({0, 0, canvas::width, canvas::height});
 }
 
 // A hidden page's timer may fire late: shown again, what is due runs now.
