@@ -65,13 +65,14 @@ done
 # 12's C library start files carry no control-flow property, so the linker
 # leaves it off every program linked with them. For those two, every unit
 # of the program was compiled with them, as its debug information says.
-# On arm64 the control-flow protection is the branch protection, and
-# hardening-check's stack clash and control-flow checks read x86's
-# instructions and properties only (its objdump cannot read arm64's: that
-# complaint is left out).
+# On arm64 the control-flow protection is the branch protection; GCC has
+# none for armhf's processors. hardening-check's stack clash and
+# control-flow checks read x86's instructions and properties only (its
+# objdump cannot read ARM's: that complaint is left out).
 case "$arch" in
-  amd64) control_flow=-fcf-protection=full ;;
-  arm64) control_flow=-mbranch-protection=standard ;;
+  amd64) protections=(-fstack-clash-protection -fcf-protection=full) ;;
+  arm64) protections=(-fstack-clash-protection -mbranch-protection=standard) ;;
+  *) protections=(-fstack-clash-protection) ;;
 esac
 report=$(hardening-check --nocfprotection /usr/games/zorvanta 2>/dev/null)
 echo "$report"
@@ -81,11 +82,12 @@ for protection in "Position Independent Executable" "Stack protected" "Fortify S
 done
 producers=$(readelf --debug-dump=info $folder/zorvanta | grep 'DW_AT_producer.*GNU C++')
 units=$(grep -c . <<<"$producers")
-protected=$(grep -- '-fstack-clash-protection' <<<"$producers" | grep -c -- " $control_flow" || true)
-[ "$units" -gt 0 ] && [ "$protected" -eq "$units" ] ||
-  { echo "$protected of the program's $units units have stack clash and control-flow protection ($control_flow)"
-    exit 1; }
-echo " Stack clash and control-flow protection ($control_flow): every one of the program's $units units"
+for flag in "${protections[@]}"; do
+  protected=$(grep -c -- " $flag" <<<"$producers" || true)
+  [ "$units" -gt 0 ] && [ "$protected" -eq "$units" ] ||
+    { echo "$protected of the program's $units units were compiled with $flag"; exit 1; }
+done
+echo " ${protections[*]}: every one of the program's $units units"
 # The game's licence (MIT, Debian's Expat) where distributions and
 # software centres read it.
 grep -qx 'License: Expat' /usr/share/doc/zorvanta/copyright ||

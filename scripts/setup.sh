@@ -17,11 +17,15 @@
 #                               compiler and the libraries as arm64 (the
 #                               architecture added to dpkg), and to run
 #                               that build under qemu-user
+#   scripts/setup.sh armhf      the same for 32-bit ARM (Debian armhf)
 set -euo pipefail
 
+# The libraries the game is built with, this machine's or another
+# architecture's.
+libraries=(libsdl2-dev libx11-dev libwayland-dev libfreetype-dev libfontconfig-dev)
 play=(
   g++ cmake pkg-config make
-  libsdl2-dev libx11-dev libwayland-dev libfreetype-dev libfontconfig-dev fontconfig fonts-liberation
+  "${libraries[@]}" fontconfig fonts-liberation
 )
 test=(
   libgtest-dev libbenchmark-dev
@@ -46,12 +50,12 @@ web=(
 package=(
   dpkg-dev lintian appstream desktop-file-utils devscripts strip-nondeterminism
 )
-# The game's libraries as arm64 beside the machine's own (multiarch), the
-# cross compiler and the emulator that runs the arm64 program here.
-arm64=(
-  crossbuild-essential-arm64 qemu-user-static dpkg-dev
-  libsdl2-dev:arm64 libx11-dev:arm64 libwayland-dev:arm64 libfreetype-dev:arm64 libfontconfig-dev:arm64
-)
+# Another architecture's build: its cross compiler, the game's libraries
+# as that architecture's beside the machine's own (multiarch), and the
+# emulator that runs its program here.
+cross() {
+  packages+=(crossbuild-essential-"$1" qemu-user-static dpkg-dev "${libraries[@]/%/:$1}")
+}
 # The fuzzers: clang with its libFuzzer.
 fuzz=(clang)
 # Two builds compared as two builders' machines would make them.
@@ -66,9 +70,10 @@ for purpose in "$@"; do
     reproducible) packages+=("${reproducible[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
     web) packages+=("${web[@]}") ;;
-    arm64) packages+=("${arm64[@]}") ;;
+    arm64|armhf) cross "$purpose" ;;
     play) ;;
-    *) echo "setup.sh: no purpose '$purpose' (play, test, package, fuzz, reproducible, windows, web, arm64)" >&2; exit 2 ;;
+    *) echo "setup.sh: no purpose '$purpose' (play, test, package, fuzz, reproducible, windows, web, arm64, armhf)" >&2
+       exit 2 ;;
   esac
 done
 

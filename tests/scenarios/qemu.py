@@ -1,16 +1,22 @@
-"""An arm64 program run on this machine by qemu-user (Debian's
-qemu-user-static), its libraries the arm64 ones installed beside the
-machine's own (multiarch), as the arm64 suite and the arm64 package's test
-start it. qemu's process is the program's: its exit status, its standard
-error, and the program's memory in its own.
+"""A program for another processor (the arm64 or armhf build) run on this
+machine by qemu-user (Debian's qemu-user-static), its libraries that
+architecture's, installed beside the machine's own (multiarch), as the
+arm64 suite and the ARM packages' test start it. qemu's process is the
+program's: its exit status, its standard error, and the program's memory
+in its own.
 """
 
-QEMU = "/usr/bin/qemu-aarch64-static"
-# Where the arm64 loader and libraries are found: the program asks for
-# /lib/ld-linux-aarch64.so.1, which qemu looks for under this folder first.
-LIBRARIES = "/usr/aarch64-linux-gnu"
+# By the processor an ELF program is for (its header's e_machine): qemu's
+# emulator, and the folder the architecture's loader and libraries are
+# found under (the program asks for /lib/ld-linux-aarch64.so.1, which qemu
+# looks for there first).
+EMULATORS = {183: ("/usr/bin/qemu-aarch64-static", "/usr/aarch64-linux-gnu"),
+             40: ("/usr/bin/qemu-arm-static", "/usr/arm-linux-gnueabihf")}
 
 
 def command(program):
-    """The command that runs the arm64 program."""
-    return [QEMU, "-L", LIBRARIES, program]
+    """The command that runs the program (an ARM ELF file)."""
+    with open(program, "rb") as f:
+        header = f.read(20)
+    emulator, libraries = EMULATORS[int.from_bytes(header[18:20], "little")]
+    return [emulator, "-L", libraries, program]
