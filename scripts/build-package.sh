@@ -11,6 +11,8 @@
 #     (Raspberry Pi OS 64-bit, Debian arm64), build-package-arm64/
 #     zorvanta_<version>_arm64.deb, with Debian's cross compiler and the
 #     libraries as arm64 (the package-arm64 preset)
+#   scripts/build-package.sh --arch armhf  the same for 32-bit ARM (the
+#     32-bit Raspberry Pi OS on a Pi 2 or later, Debian armhf)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=package
@@ -19,10 +21,10 @@ case "${1:-}" in
   "") ;;
   --arch)
     [ "${2:-}" = "$(dpkg --print-architecture)" ] || { preset=package-${2:-}; setup+=("${2:-}"); } ;;
-  *) echo "usage: build-package.sh [--arch arm64]" >&2; exit 2 ;;
+  *) echo "usage: build-package.sh [--arch arm64|armhf]" >&2; exit 2 ;;
 esac
 grep -q "\"name\": \"$preset\"" CMakePresets.json ||
-  { echo "build-package.sh: no package for the architecture '${2:-}' (arm64)" >&2; exit 2; }
+  { echo "build-package.sh: no package for the architecture '${2:-}' (arm64, armhf)" >&2; exit 2; }
 scripts/setup.sh "${setup[@]}"
 folder=build-${preset}
 rm -rf "$folder"

@@ -10,6 +10,7 @@
 #     a Raspberry Pi owner would install it, with the arm64 architecture
 #     added to dpkg: its dependencies the arm64 libraries, the installed
 #     program run by qemu-user
+#   scripts/package_test.sh --arch armhf  the same for the armhf package
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sudo=""
@@ -20,7 +21,7 @@ arch=$native
 case "${1:-}" in
   "") ;;
   --arch) arch=${2:-} ;;
-  *) echo "usage: package_test.sh [--arch arm64]" >&2; exit 2 ;;
+  *) echo "usage: package_test.sh [--arch arm64|armhf]" >&2; exit 2 ;;
 esac
 folder=build-package
 [ "$arch" = "$native" ] || folder=build-package-$arch

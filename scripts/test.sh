@@ -3,7 +3,8 @@
 # CMakePresets.json: the whole suite in a plain build (build/), with the
 # Windows build (build-windows/, scripts/build-windows.sh) under Wine, the
 # web build (build-web/, scripts/build-web.sh) in Chromium, Firefox
-# and WebKitGTK and the arm64 build (build-arm64/) under qemu-user, again
+# and WebKitGTK and the ARM builds (build-arm64/, build-armhf/) under
+# qemu-user, again
 # under AddressSanitizer with UndefinedBehaviorSanitizer (build-asan/), and
 # the unit and real-window tests under ThreadSanitizer (build-tsan/).
 #   scripts/test.sh           all three
@@ -27,12 +28,14 @@ scripts/build-windows.sh
 zip="$(ls -t "$PWD"/build-windows/zorvanta-*-win64.zip | head -n 1)"
 echo "== web"
 scripts/build-web.sh
-echo "== arm64"
-scripts/setup.sh arm64
-cmake --preset arm64 >/dev/null
-cmake --build --preset arm64 -j "$jobs"
+for arch in arm64 armhf; do
+  echo "== $arch"
+  scripts/setup.sh "$arch"
+  cmake --preset "$arch" >/dev/null
+  cmake --build --preset "$arch" -j "$jobs"
+done
 run_preset plain -DZORVANTA_WINDOWS_ZIP="$zip" -DZORVANTA_WEB_PAGE="$PWD/build-web/index.html" \
-  -DZORVANTA_ARM64_PROGRAM="$PWD/build-arm64/zorvanta"
+  -DZORVANTA_ARM64_PROGRAM="$PWD/build-arm64/zorvanta" -DZORVANTA_ARMHF_PROGRAM="$PWD/build-armhf/zorvanta"
 [ "${1:-}" = "--quick" ] && exit 0
 
 # Sanitizer builds are several times slower: their presets give a closed
