@@ -47,7 +47,7 @@ from Xlib import X, XK  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
 import wine  # noqa: E402
-from game_model import CURSOR  # noqa: E402
+from game_model import CURSOR, SLOWDOWN  # noqa: E402
 from x11 import XServer  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -63,16 +63,18 @@ def report(figure, value, unit, budget, at_least=False):
           flush=True)
 
 
-def poll(condition, timeout=5.0, every=0.0001):
+def poll(condition, what, timeout=5.0, every=0.0001):
     """Looks every 0.1 ms or so (every, in seconds), leaving the processor to
-    the X server and the program in between; returns the moment the
-    condition held."""
-    deadline = time.monotonic() + timeout
+    the X server and the program in between, for at most timeout seconds
+    (times the slowdown); returns the moment the condition held. Giving up,
+    it says what it waited for."""
+    bound = timeout * SLOWDOWN
+    deadline = time.monotonic() + bound
     while time.monotonic() < deadline:
         if condition():
             return time.monotonic()
         time.sleep(every)
-    raise RuntimeError("timed out")
+    raise RuntimeError("waited %.1f s for %s" % (bound, what))
 
 
 def cyan_square(server, item, scale=1.0):
@@ -99,7 +101,7 @@ def press(server, name):
 
 def stop(process):
     process.kill()
-    process.wait()
+    process.wait(timeout=10)
 
 
 def ticks_of(stat_path):
@@ -115,6 +117,12 @@ def resident_mb(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1]) / 1024
     raise RuntimeError("no VmRSS")
+
+
+# A state at rest is measured from so many seconds into it, past the last
+# frames of what came before (a key's, a focus change's): the measurement's
+# start, not a wait for anything.
+SETTLE = 2
 
 
 def use_over(seconds, *readers):
@@ -146,9 +154,9 @@ def start_up(server, binary, scale=1.0):
         began = time.monotonic()
         process = start(server, binary)
         # Every millisecond: closer looks would hold up the X server.
-        startups.append((poll(lambda: cyan_square(server, 1, scale), every=0.001) - began) * 1000)
+        startups.append((poll(lambda: cyan_square(server, 1, scale), "the first screen", every=0.001) - began) * 1000)
         stop(process)
-        poll(lambda: not cyan_square(server, 1, scale))
+        poll(lambda: not cyan_square(server, 1, scale), "the stopped program's window to go")
     return statistics.median(startups)
 
 
@@ -163,8 +171,9 @@ def key_to_screen(server, scale=1.0):
         key, item = ("s", 2) if i % 2 == 0 else ("w", 1)
         began = time.monotonic()
         press(server, key)
-        latencies.append((poll(lambda: cyan_square(server, item, scale)) - began) * 1000)
-        time.sleep(0.003)
+        latencies.append((poll(lambda: cyan_square(server, item, scale), "the cursor at item %d" % item) - began)
+                         * 1000)
+        time.sleep(0.003)  # a player's pace: the next key 3 ms after the last showed
     latencies.sort()
     return statistics.median(latencies), latencies[int(len(latencies) * 0.99) - 1]
 
@@ -177,7 +186,7 @@ def at_150_percent(binary, startup, key):
         server.state_desktop_scale(b"144")
         scaled_startup = start_up(server, binary, 1.5)
         process = start(server, binary)
-        poll(lambda: cyan_square(server, 1, 1.5))
+        poll(lambda: cyan_square(server, 1, 1.5), "the first screen")
         scaled_key = key_to_screen(server, 1.5)[0]
         stop(process)
     print("%-44s %9.2f ms" % ("start-up at 150 %, median of 5", scaled_startup))
@@ -218,15 +227,15 @@ def under_wine(zip_path):
             process = subprocess.Popen([wine.WINE, program], env=wine.environment(server, prefix), **wine.QUIET)
             try:
                 # The first program in a new prefix waits while Wine sets it up.
-                poll(lambda: cyan_square(server, 1), timeout=60, every=0.05)
+                poll(lambda: cyan_square(server, 1), "the first screen", timeout=60, every=0.05)
                 window = server.find_window("Windows BGI")
                 window.set_input_focus(X.RevertToParent, X.CurrentTime)
                 server.display.sync()
-                time.sleep(2)
+                time.sleep(SETTLE)
                 for what, seconds in (("idle menu", 10), ("game without keys", 20)):
                     if what != "idle menu":
                         press(server, "space")
-                        time.sleep(2)
+                        time.sleep(SETTLE)
                     program_use, server_use = use_over(seconds, lambda: ticks_of("/proc/%d/stat" % process.pid),
                                                        lambda: ticks_of("/proc/%d/stat" % wineserver))
                     report("under Wine, whole process, %s, over %d s" % (what, seconds), program_use, "%", 2)
@@ -285,14 +294,14 @@ def in_the_browser(page_path):
             loads = []
             for _ in range(5):
                 page = Page(browser, url)
-                poll(lambda: page.cursor_at(1), every=0.01)
+                poll(lambda: page.cursor_at(1), "the first screen", every=0.01)
                 loads.append(page.noted()["puts"][0])
             report("%s: page load to the first screen, median of 5" % engine, statistics.median(loads), "ms", 250)
 
             for i in range(300):
                 key, item = ("s", 2) if i % 2 == 0 else ("w", 1)
                 page.keys(key)
-                poll(lambda: page.cursor_at(item), every=0.001)
+                poll(lambda: page.cursor_at(item), "the cursor at item %d" % item, every=0.001)
             noted = page.noted()
             latencies = sorted(min(t for t in noted["puts"] if t >= pressed) - pressed for pressed in noted["keys"])
             report("%s: key to canvas, median of 300 (w, s)" % engine, statistics.median(latencies), "ms", 2)
@@ -300,7 +309,7 @@ def in_the_browser(page_path):
                    10)
 
             processes = descendants(browser.process.pid)
-            time.sleep(2)
+            time.sleep(SETTLE)
             report("%s: the whole browser, idle menu, over 10 s" % engine,
                    use_over(10, lambda: ticks_of_all(processes))[0], "%", 5)
             if engine == "chromium" and os.path.exists(os.path.join(folder, "sw.js")):
@@ -470,15 +479,15 @@ def app_loads(browser, folder):
         network = []
         for _ in range(5):
             page = Page(browser, address, profile=True)
-            poll(lambda: page.cursor_at(1), every=0.01)
+            poll(lambda: page.cursor_at(1), "the first screen", every=0.01)
             network.append(page.noted()["puts"][0])
         report("chromium: app load from the network to the first screen, median of 5", statistics.median(network),
                "ms", 1000)
-        poll(page.worker_in_control, every=0.05)
+        poll(page.worker_in_control, "the page's worker in control", every=0.05)
         cached = []
         for _ in range(5):
             page.reload()
-            poll(lambda: page.cursor_at(1), every=0.01)
+            poll(lambda: page.cursor_at(1), "the first screen", every=0.01)
             cached.append(page.noted()["puts"][0])
         report("chromium: app load from its cache to the first screen, median of 5", statistics.median(cached),
                "ms", 500)
@@ -515,6 +524,13 @@ def frames_committed(text):
     return moments
 
 
+def drawn_after_keys(text, count):
+    """Whether the program's log shows count keys received and a frame
+    committed after the last."""
+    received = keys_pressed(text, "wl_keyboard")
+    return len(received) >= count and any((t - received[-1]) % 2 ** 32 < 2 ** 31 for t in frames_committed(text))
+
+
 def after(moment, later):
     """The milliseconds from moment to the first of later after it."""
     return min((t - moment) % 2 ** 32 for t in later if (t - moment) % 2 ** 32 < 2 ** 31) / 1000
@@ -541,7 +557,7 @@ def on_wayland(binary):
                 os.chmod(log, 0o666)
                 began = int(time.time() * 1e6) % 2 ** 32
                 process = subprocess.Popen(as_player(env, [program]), stdout=subprocess.DEVNULL, stderr=messages)
-            poll(lambda: frames_committed(open(log).read()), every=0.01)
+            poll(lambda: frames_committed(open(log).read()), "the first frame", every=0.01)
             startups.append(after(began, frames_committed(open(log).read())))
         report("on Wayland, start-up to the first frame, median of 5", statistics.median(startups), "ms", 500)
 
@@ -549,11 +565,12 @@ def on_wayland(binary):
         keys = ["-s", "1000"]
         for i in range(300):
             keys += ["s" if i % 2 == 0 else "w", "-s", "20"]
-        typed = sway.run(["env", "WAYLAND_DEBUG=client", "wtype", *keys]).stderr.decode()
-        time.sleep(0.2)
+        typed = sway.run(["env", "WAYLAND_DEBUG=client", "wtype", *keys], timeout=60).stderr.decode()
+        sent = keys_pressed(typed, "zwp_virtual_keyboard_v1")
+        poll(lambda: drawn_after_keys(open(log).read(), len(sent)), "the program to take every key and draw after the "
+             "last", every=0.01)
         stop(process)
         received = open(log).read()
-        sent = keys_pressed(typed, "zwp_virtual_keyboard_v1")
         if len(keys_pressed(received, "wl_keyboard")) != len(sent):
             raise RuntimeError("keys lost on the way to the program")
         latencies = sorted(after(moment, frames_committed(received)) for moment in sent)
@@ -577,7 +594,7 @@ def main():
         report("start-up to the first screen, median of 5", startup, "ms", 60)
 
         process = start(server, binary)
-        poll(lambda: cyan_square(server, 1))
+        poll(lambda: cyan_square(server, 1), "the first screen")
         report("resident memory after start-up", resident_mb(process.pid), "MB", 25)
         median, slowest = key_to_screen(server)
         report("key to screen, median of 300 (w, s)", median, "ms", 1.5)
@@ -588,7 +605,7 @@ def main():
         # A game left alone: the clock's digits change once a second.
         press(server, "space")
         opened = time.monotonic()
-        time.sleep(2)
+        time.sleep(SETTLE)
         at_rest(process.pid, "game without keys", 20, 2)
         memory = [resident_mb(process.pid)]
         while time.monotonic() - opened < 30.5:
@@ -596,7 +613,8 @@ def main():
             time.sleep(min(0.5, max(0.0, 30.5 - (time.monotonic() - opened))))
         # Watching for the end screen from well before it is due.
         # Every half millisecond: closer looks would hold up the X server.
-        ended = poll(lambda: server.image(380, 94, 420, 94).count(bytes((128, 128, 0, 0))) > 0, timeout=3,
+        ended = poll(lambda: server.image(380, 94, 420, 94).count(bytes((128, 128, 0, 0))) > 0, "the time-out screen",
+                     timeout=3,
                      every=0.0005)
         report("time-out screen after 31.000 s from the key", (ended - opened - 31.0) * 1000, "ms", 5)
         report("resident memory growth over the game", max(memory) - min(memory), "MB", 1)

@@ -39,6 +39,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "scenarios"))
 from PIL import Image  # noqa: E402
 from Xlib import X  # noqa: E402
 
+import processes  # noqa: E402
 import wine  # noqa: E402
 from browser import Browser, WebGame, driver_folder, open_game, serve  # noqa: E402
 from game_model import right_answer, wait_until, wrong_answer  # noqa: E402
@@ -99,10 +100,9 @@ def wine_picture(zip_file):
                 save_framed(server, server.find_window("zorvanta", shown=True), "wine-damaged-face")
             finally:
                 process.kill()
-                process.wait()
+                process.wait(timeout=10)
         finally:
-            manager.terminate()
-            manager.wait()
+            processes.stop(manager)
             wine.stop_server(server, prefix)
             shutil.rmtree(folder, ignore_errors=True)
 

@@ -22,7 +22,7 @@ set -euo pipefail
 
 # The libraries the game is built with, this machine's or another
 # architecture's.
-libraries=(libsdl2-dev libx11-dev libwayland-dev libfreetype-dev libfontconfig-dev)
+libraries=(libsdl2-dev libx11-dev libxau-dev libwayland-dev libfreetype-dev libfontconfig-dev)
 play=(
   g++ cmake pkg-config make
   "${libraries[@]}" fontconfig fonts-liberation

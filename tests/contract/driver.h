@@ -22,7 +22,12 @@ std::string make_start_fail();
 // Why the backend opens no window here; empty where it does.
 std::string no_window();
 
-// Types text as the backend's system hands it typed characters.
+// Why the backend's clock and rests are not real time (the test's clock);
+// empty where they are.
+std::string not_real_time();
+
+// Types text as the backend's system hands it typed characters; from any
+// thread.
 void type(const char* text);
 
 // The picture the backend presented last (800 x 600, 0x00RRGGBB), into

@@ -22,6 +22,7 @@ int run_case(int (*test_case)()) {
 
 std::string make_start_fail() { return "the headless backend always starts"; }
 std::string no_window() { return {}; }
+std::string not_real_time() { return "the headless backend's clock is the test's, and its loop never sleeps"; }
 // As a window gives typed text: one entry a character.
 void type(const char* text) {
     int entries[64];

@@ -2,6 +2,8 @@
 // events, which pass through the backend's event filter; the picture read
 // from the window's surface, where the backend presents it.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,12 +21,46 @@ std::string make_start_fail() {
 }
 
 std::string no_window() { return {}; }
+std::string not_real_time() { return {}; }
+
+namespace {
+
+// The window's X11 window, noted on the loop's thread when the loop starts
+// (0: not on X11), for keys typed from another thread.
+Window x11_window = 0;
+
+void note_x11_window() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        x11_window = info.info.x11.window;
+}
+
+// What a key typed brings on the window's connection besides the key: an
+// event for the window (one the window ignores), sent over a connection of
+// our own. On X11 the loop rests on its connection.
+void send_the_window_an_event() {
+    if (!x11_window) return;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = x11_window;
+    event.xclient.message_type = XInternAtom(display, "ZORVANTA_CONTRACT_KEY", False);
+    event.xclient.format = 32;
+    XSendEvent(display, x11_window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+}
+
+}  // namespace
 
 void type(const char* text) {
     SDL_Event event{};
     event.type = SDL_TEXTINPUT;
     std::strncpy(event.text.text, text, sizeof event.text.text - 1);
     SDL_PushEvent(&event);
+    send_the_window_an_event();
 }
 
 // The window is the program's first: SDL numbers windows from 1.
@@ -47,6 +83,9 @@ bool shown(std::vector<std::uint32_t>& out) {
 }
 
 bool set_clock(std::int32_t) { return false; }
-void run(pass_function pass, void* state) { run_passes(pass, state); }
+void run(pass_function pass, void* state) {
+    note_x11_window();
+    run_passes(pass, state);
+}
 
 }  // namespace driver

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 
 #include "graphics.h"
 #include "headless.h"
@@ -56,6 +57,28 @@ TEST_F(Passes, AfterAPassThatDrewOrWithAKeyWaitingTheNextIsDueAtOnce) {
     headless::type_keys({'x'});
     EXPECT_TRUE(still.due());
     keys::clear();
+}
+
+// The pass after one that changed a pixel may draw over it (the clock's
+// first second, after the pass that opened the game): run() runs it
+// itself, before the loop can present anything; one that changed nothing
+// is run alone.
+TEST_F(Passes, ARunOfAPassThatChangedAPixelRunsTheNextBeforeItReturns) {
+    struct counted {
+        int runs = 0;
+        int drawing_runs;
+    };
+    const auto pass = [](void* state) {
+        auto& c = *static_cast<counted*>(state);
+        fake_pass still{{false, 0, 0}, c.runs++ < c.drawing_runs};
+        return run_fake(&still);
+    };
+    for (const auto& [drawing_runs, runs] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{5, 2}}) {
+        counted c{0, drawing_runs};
+        passes::schedule schedule;
+        schedule.run(pass, &c);
+        EXPECT_EQ(c.runs, runs) << drawing_runs << " of the passes drawing";
+    }
 }
 
 TEST_F(Passes, TheNextPassIsDueOnTheNextWholePeriodSinceTheOrigin) {

@@ -2,15 +2,12 @@
 #include "session_bus.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <string>
-#include <thread>
+
+#include "listener.h"
 
 namespace {
 
@@ -31,54 +28,34 @@ TEST(SessionBus, SocketOfAnAddressIsItsFirstUnixPathOrAbstractName) {
     for (const auto& c : cases) EXPECT_EQ(session_bus::socket_of(c.address), c.socket) << c.address;
 }
 
-// A listening socket in a fresh folder; replies with reply to whatever
-// comes first, when reply is not null.
-class Listener {
+// A folder of its own for a test's socket, removed after.
+class Folder {
 public:
-    explicit Listener(const char* reply) {
-        char folder[] = "/tmp/session-bus-test-XXXXXX";
-        folder_ = mkdtemp(folder);
-        path_ = folder_ + "/bus";
-        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un where{};
-        where.sun_family = AF_UNIX;
-        std::strcpy(where.sun_path, path_.c_str());
-        bind(fd_, reinterpret_cast<const sockaddr*>(&where), sizeof where);
-        listen(fd_, 4);
-        if (reply) {
-            replier_ = std::thread([this, reply] {
-                const int client = accept(fd_, nullptr, nullptr);
-                char line[128];
-                if (client >= 0 && read(client, line, sizeof line) > 0) write(client, reply, std::strlen(reply));
-                if (client >= 0) close(client);
-            });
-        }
+    Folder() {
+        char name[] = "/tmp/session-bus-test-XXXXXX";
+        name_ = mkdtemp(name);
     }
-    ~Listener() {
-        shutdown(fd_, SHUT_RDWR);
-        if (replier_.joinable()) replier_.join();
-        close(fd_);
-        unlink(path_.c_str());
-        rmdir(folder_.c_str());
-    }
-    const std::string& path() const { return path_; }
+    ~Folder() { rmdir(name_.c_str()); }
+    std::string socket() const { return name_ + "/bus"; }
 
 private:
-    std::string folder_, path_;
-    int fd_ = -1;
-    std::thread replier_;
+    std::string name_;
 };
 
 TEST(SessionBus, ABusThatTakesTheConnectionAndSaysNothingDoesNotAnswer) {
-    const Listener silent(nullptr);
+    const Folder folder;
+    const Listener silent(nullptr, folder.socket());
+    ASSERT_TRUE(silent.bound());
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(session_bus::answers(silent.path(), 200));
+    EXPECT_FALSE(session_bus::answers(folder.socket(), 200));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(SessionBus, ABusThatRepliesOrRefusesAnswers) {
-    const Listener replying("REJECTED EXTERNAL\r\n");
-    EXPECT_TRUE(session_bus::answers(replying.path(), 2000));
+    const Folder folder;
+    const Listener replying("REJECTED EXTERNAL\r\n", folder.socket());
+    ASSERT_TRUE(replying.bound());
+    EXPECT_TRUE(session_bus::answers(folder.socket(), 2000));
     // No socket there: libdbus fails at once, nothing to wait for.
     EXPECT_TRUE(session_bus::answers("/nonexistent/bus", 200));
 }

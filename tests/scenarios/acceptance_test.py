@@ -10,6 +10,7 @@ Each scenario class starts its own display, so scenarios can run in
 parallel.
 """
 import os
+import shutil
 import socket
 import struct
 import subprocess
@@ -23,7 +24,7 @@ from Xlib import X, display, error
 
 import processes
 import scenarios
-from game_model import RED, YELLOW, wait_until
+from game_model import RED, SLOWDOWN, YELLOW, wait_until
 from nested import Nested, NestedGame
 from papers import ICONS
 from scenarios import CLOSE_WITHIN
@@ -137,7 +138,7 @@ class UnderI3(scenarios.DesktopRound, Scenario):
 
     def window_manager(self):
         folder = tempfile.mkdtemp()
-        self.addCleanup(lambda: subprocess.run(["rm", "-rf", folder]))
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         config = os.path.join(folder, "config")
         with open(config, "w") as f:
             f.write("# i3 config file (v4)\nfont pango:monospace 8\ndefault_border pixel 2\n"
@@ -393,6 +394,38 @@ def move_and_close(test, server, game, first_screen=lambda: None):
         game.stop()
 
 
+def silent_socket(test, address):
+    """A socket at the address (a path, or an abstract name after a nul)
+    that takes connections and never says a word, as a frozen server
+    does; closed at the test's end."""
+    listener = socket.socket(socket.AF_UNIX)
+    test.addCleanup(listener.close)
+    listener.bind(address)
+    listener.listen(8)
+
+
+def silent_x_display(test):
+    """The name of a display whose socket takes connections and never
+    answers: its number held as an X server holds it (a lock file with
+    this process's id), its socket in the abstract space, where Xlib looks
+    first; both gone at the test's end."""
+    for number in range(900, 1000):
+        lock = "/tmp/.X%d-lock" % number
+        try:
+            fd = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+        except FileExistsError:
+            continue
+        test.addCleanup(os.remove, lock)
+        with os.fdopen(fd, "w") as f:
+            f.write("%10d\n" % os.getpid())
+        try:
+            silent_socket(test, "\0/tmp/.X11-unix/X%d" % number)
+        except OSError:  # taken by a server without a lock file
+            continue
+        return ":%d" % number
+    raise RuntimeError("no free display number from 900 to 999")
+
+
 class SilentSessionBus(unittest.TestCase):
     """A session bus that takes the connection and never answers (libdbus
     would wait for it for ever): the game starts all the same, within a
@@ -400,10 +433,7 @@ class SilentSessionBus(unittest.TestCase):
 
     def test_first_screen_and_keys(self):
         with XServer() as s, tempfile.TemporaryDirectory() as folder:
-            bus = socket.socket(socket.AF_UNIX)
-            self.addCleanup(bus.close)
-            bus.bind(os.path.join(folder, "bus"))
-            bus.listen(8)
+            silent_socket(self, os.path.join(folder, "bus"))
             game = Game(s, BINARY, extra_env={"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(folder, "bus")})
             move_and_close(self, s, game)
 
@@ -490,8 +520,12 @@ class StartFailures(unittest.TestCase):
     """Whatever keeps the program from starting: one line on standard error
     (whatever the libraries beneath would print), status 1."""
 
-    def run_without(self, env):
-        result = subprocess.run([BINARY], env=env, capture_output=True, timeout=10)
+    def run_without(self, env, within=10):
+        bound = within * SLOWDOWN
+        try:
+            result = subprocess.run([BINARY], env=env, capture_output=True, timeout=bound)
+        except subprocess.TimeoutExpired:
+            self.fail("waited %.1f s for the program to end with its one line: it went on" % bound)
         lines = result.stderr.decode().splitlines()
         self.assertEqual(result.returncode, 1)
         self.assertEqual(len(lines), 1, lines)
@@ -582,6 +616,34 @@ class StartFailures(unittest.TestCase):
             self.assertIn("no seat", self.run_without(dict(env, **wayland)))
             with XServer() as server:
                 move_and_close(self, server, Game(server, BINARY, extra_env=wayland))
+
+    def test_wayland_compositor_that_never_answers(self):
+        """A compositor that takes the connection and says nothing (a
+        frozen session): alone, the one line within seconds; beside an X
+        server, the game takes X11."""
+        with tempfile.TemporaryDirectory() as folder:
+            os.chmod(folder, 0o700)
+            silent_socket(self, os.path.join(folder, "wayland-silent"))
+            wayland = {"XDG_RUNTIME_DIR": folder, "WAYLAND_DISPLAY": "wayland-silent"}
+            env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+            self.assertEqual(self.run_without(dict(env, **wayland)), "zorvanta: the Wayland compositor does not answer")
+            with XServer() as server:
+                move_and_close(self, server, Game(server, BINARY, extra_env=wayland))
+
+    def test_x_server_that_never_answers(self):
+        """An X server that takes the connection and says nothing: the one
+        line within seconds, alone and beside a compositor that never
+        answers either."""
+        env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        env["DISPLAY"] = silent_x_display(self)
+        self.assertEqual(self.run_without(env), "zorvanta: the X server does not answer")
+        with tempfile.TemporaryDirectory() as folder:
+            os.chmod(folder, 0o700)
+            silent_socket(self, os.path.join(folder, "wayland-silent"))
+            # Each is given its moment, one after the other.
+            self.assertEqual(self.run_without(dict(env, XDG_RUNTIME_DIR=folder, WAYLAND_DISPLAY="wayland-silent"),
+                                              within=20),
+                             "zorvanta: neither the Wayland compositor nor the X server answers")
 
 
 if __name__ == "__main__":

@@ -31,6 +31,9 @@ from x11 import XServer
 
 BRIDGE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "browser", "browser.js")
 ENGINES = ("chromium", "firefox", "webkit")
+# How long the bridge may take to answer a command (the first starts the
+# browser), in seconds.
+COMMAND_WITHIN = 60.0
 
 # The names of the keys the scenarios press (xdotool's), as the W3C key
 # values have them, and the modifiers'.
@@ -52,12 +55,15 @@ class Browser:
             env = dict(self.server.environment(), NODE_PATH=env["NODE_PATH"])
         self.process = processes.start(["node", BRIDGE, engine], env=env, stdin=subprocess.PIPE,
                                        stdout=subprocess.PIPE, text=True)
+        self.answers = processes.Lines(self.process.stdout)
 
-    def command(self, op, **fields):
+    def command(self, op, within=COMMAND_WITHIN, **fields):
+        """The bridge's answer to the command, within so many seconds (times
+        the slowdown)."""
         self.process.stdin.write(json.dumps(dict(fields, op=op)) + "\n")
         self.process.stdin.flush()
-        line = self.process.stdout.readline()
-        if not line:
+        line = self.answers.next("the browser's driver to answer %s" % op, timeout=within)
+        if line is None:
             raise RuntimeError("the browser's driver ended")
         answer = json.loads(line)
         if "error" in answer:
@@ -65,12 +71,13 @@ class Browser:
         return answer
 
     def close(self):
-        """Quits the browser, and stops whatever of it is left after 30 s."""
+        """Quits the browser, and stops whatever of it is left after 30 s
+        (times the slowdown), failing then."""
         try:
             if self.process.poll() is None:
                 self.process.stdin.write(json.dumps({"op": "quit"}) + "\n")
                 self.process.stdin.close()
-                self.process.wait(timeout=30)
+                processes.end(self.process, "the browser to quit", timeout=30)
         finally:
             processes.stop(self.process)
             self.process.stdout.close()

@@ -85,8 +85,8 @@ class Nested:
     def xwayland(self):
         """The X display of the compositor's Xwayland and the file of its
         cookie (or None), once it runs; else None."""
-        found = subprocess.run(["pgrep", "-a", "-s", str(self.process.pid), "Xwayland"], capture_output=True,
-                               text=True).stdout
+        found = processes.run(["pgrep", "-a", "-s", str(self.process.pid), "Xwayland"], "pgrep to list Xwayland",
+                              capture_output=True, text=True).stdout
         display = re.search(r"Xwayland (:\d+)", found)
         cookies = re.search(r" -auth (\S+)", found)
         return (display.group(1), cookies.group(1) if cookies else None) if display else None

@@ -18,11 +18,14 @@ Usage: processes.py --clear TAG FOLDER [WINEPREFIX]   kills what the tag's
 import fcntl
 import glob
 import os
+import select
 import shutil
 import signal
 import subprocess
 import sys
 import time
+
+from game_model import SLOWDOWN
 
 TAG = "ZORVANTA_SUITE"
 # A test that changes a setting of a Wine prefix notes it in this file of
@@ -50,12 +53,64 @@ def stop(process, sig=signal.SIGTERM, within=10.0):
         process.wait(timeout=within)
     except subprocess.TimeoutExpired:
         os.killpg(process.pid, signal.SIGKILL)
-        process.wait()
+        try:
+            process.wait(timeout=within)
+        except subprocess.TimeoutExpired:
+            raise RuntimeError("process %d still there %.1f s after SIGKILL" % (process.pid, within)) from None
     # Whatever of the group outlived its leader.
     try:
         os.killpg(process.pid, signal.SIGKILL)
     except ProcessLookupError:
         pass
+
+
+class Lines:
+    """The lines a helper writes to a pipe (its standard output), each
+    waited for with a bound that grows with the slowdown and, given up,
+    says what was waited for. Reads the pipe's descriptor itself: nothing
+    else may read the pipe."""
+
+    def __init__(self, pipe):
+        self.fd, self.buffer = pipe.fileno(), b""
+
+    def next(self, what, timeout=10.0):
+        """The next line, without its end; None where the helper closed the
+        pipe (ended) first."""
+        bound = timeout * SLOWDOWN
+        deadline = time.monotonic() + bound
+        while b"\n" not in self.buffer:
+            ready, _, _ = select.select([self.fd], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                raise AssertionError("waited %.1f s for %s" % (bound, what))
+            chunk = os.read(self.fd, 65536)
+            if not chunk:
+                return None
+            self.buffer += chunk
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return line.decode()
+
+
+def run(command, what, timeout=10.0, **options):
+    """subprocess.run for a command that must end by itself within timeout
+    seconds (times the slowdown); giving up, it is killed, and what it was
+    to do is said."""
+    bound = timeout * SLOWDOWN
+    try:
+        return subprocess.run(command, timeout=bound, **options)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("waited %.1f s for %s" % (bound, what)) from None
+
+
+def end(process, what, timeout=10.0):
+    """Waits for a helper whose input is closed to end by itself, with a
+    bound that grows with the slowdown; giving up, stops it and says what
+    was waited for."""
+    bound = timeout * SLOWDOWN
+    try:
+        return process.wait(timeout=bound)
+    except subprocess.TimeoutExpired:
+        stop(process)
+        raise AssertionError("waited %.1f s for %s" % (bound, what))
 
 
 def _ancestors():

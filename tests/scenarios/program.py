@@ -66,6 +66,7 @@ class Program(Board):
         for _ in range(STARTS if plays else 1):
             if starts:
                 self.start_again(starts)
+            self.before_start()
             self.launched = time.time()
             # Standard error in a file: a process the program starts (Wine's
             # desktop) may keep it open long after the program ends.
@@ -111,6 +112,10 @@ class Program(Board):
         now = time.time()
         at = now + (0.1 - (now + earliest - launched)) % 1
         time.sleep(at - now)
+
+    def before_start(self):
+        """Makes ready what must be there before each start (a keyboard
+        that types on command); here nothing."""
 
     def first_screen(self, timeout):
         """Waits for the first screen; returns the earliest and the latest

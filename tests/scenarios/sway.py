@@ -92,8 +92,8 @@ class Sway:
         return name or None
 
     def run(self, command, check=True, **kwargs):
-        return subprocess.run(as_player(self.env, command),
-                              check=check, capture_output=True, **kwargs)
+        return processes.run(as_player(self.env, command), "%s to answer from sway" % command[0],
+                             check=check, capture_output=True, **kwargs)
 
     def screen(self, x=0, y=0, width=1024, height=768):
         """What the output shows of the area (in the desktop's units), as an
@@ -150,28 +150,36 @@ class SwayScreen(Screen):
         return self.picture().crop((x0, y0, x1 + 1, y1 + 1)).tobytes()
 
     def keys(self, *names):
-        if self.typist is None:
-            self.start_typist()
         self.typist.stdin.write(" ".join(names) + "\n")
         self.typist.stdin.flush()
-        if self.typist.stdout.readline().strip() != "typed":
-            raise AssertionError("the typist could not type " + " ".join(names))
+        typed = self.typist_lines.next("the typist to type " + " ".join(names))
+        if typed != "typed":
+            raise AssertionError("the typist could not type %s (it said %r)" % (" ".join(names), typed))
 
     def start_typist(self):
-        """SDL 2.26 on Wayland crashes (in libxkbcommon) when a key comes
-        right after a new keyboard's keymap, which a player's keyboard
-        never sends that way: a second passes before the first key."""
+        """Before the program starts: SDL 2.26 on Wayland crashes (in
+        libxkbcommon) when a key comes right after a new keyboard's keymap,
+        which a player's keyboard never sends that way. The program meets
+        the typist's keyboard, with its keymap, as it starts; its first key
+        comes after its first screen."""
+        if self.typist:
+            return
         typist = shutil.copy(os.environ["ZORVANTA_TYPIST"], os.path.join(self.sway.folder, "typist"))
         self.typist = processes.start(as_player(self.sway.env, [typist]), stdin=subprocess.PIPE,
                                       stdout=subprocess.PIPE, text=True)
-        if self.typist.stdout.readline().strip() != "ready":
-            raise AssertionError("the typist did not start")
-        time.sleep(1)
+        self.typist_lines = processes.Lines(self.typist.stdout)
+        ready = self.typist_lines.next("the typist's keyboard and its keymap in sway")
+        if ready != "ready":
+            raise AssertionError("the typist did not start (it said %r)" % ready)
 
     def stop_typist(self):
         if self.typist:
-            self.typist.communicate()  # closes its input, waits, closes its output
-            self.typist = None
+            try:
+                self.typist.stdin.close()
+                processes.end(self.typist, "the typist to end once its input closed")
+            finally:
+                self.typist.stdout.close()
+                self.typist = None
 
 
 class SwayGame(Program):
@@ -193,6 +201,9 @@ class SwayGame(Program):
         else:
             matches = lambda node: node.get("app_id") == APP_ID  # noqa: E731
         super().__init__(SwayScreen(sway, matches), as_player(env, [binary]), None)
+
+    def before_start(self):
+        self.screen.start_typist()
 
     def first_screen(self, timeout):
         """A Wayland window joins sway's tree with its first frame, which

@@ -17,7 +17,6 @@ import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -26,6 +25,7 @@ from xml.etree import ElementTree
 
 from PIL import Image
 
+import processes
 import scenarios
 from browser import Browser, Page, WebGame, open_game, serve
 from game_model import YELLOW, right_answer, wait_until, wrong_answer
@@ -587,8 +587,9 @@ class AppScenario(Scenario):
         with open(changed, "w", encoding="utf-8", newline="") as f:
             f.write(html.replace("<head>", '<head>\n<meta name="zorvanta-build" content="second">', 1))
         web = os.path.join(ROOT, "packaging", "web")
-        subprocess.run([sys.executable, os.path.join(web, "make_page_folder.py"), changed, os.path.join(web, "sw.js"),
-                        folder] + [os.path.join(self.folder, name) for name in APP_FILES[1:]], check=True)
+        processes.run([sys.executable, os.path.join(web, "make_page_folder.py"), changed, os.path.join(web, "sw.js"),
+                       folder] + [os.path.join(self.folder, name) for name in APP_FILES[1:]],
+                      "make_page_folder.py to make the new build's folder", check=True)
         return folder
 
 

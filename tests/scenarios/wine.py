@@ -6,6 +6,7 @@ them.
 import os
 import subprocess
 
+import processes
 from game_model import windows_rand
 from x11 import Game
 
@@ -28,8 +29,8 @@ def start_server(server, prefix):
     program's standard error open), and the prefix made where it is new."""
     env = environment(server, prefix)
     os.makedirs(env["TMPDIR"], exist_ok=True)  # Wine's server starts only in an existing folder
-    subprocess.run([WINESERVER, "-k"], env=env, **QUIET)
-    subprocess.run([WINESERVER, "-p"], env=env, check=True, **QUIET)
+    processes.run([WINESERVER, "-k"], "the prefix's last Wine server to end", timeout=60, env=env, **QUIET)
+    processes.run([WINESERVER, "-p"], "Wine's server to start", timeout=60, env=env, check=True, **QUIET)
     if not os.path.exists(os.path.join(prefix, "system.reg")):
         subprocess.run([WINE, "wineboot", "--init"], env=env, check=True, timeout=120, **QUIET)
 

@@ -149,8 +149,8 @@ def unpacked(name):
 def resource(program, kind, raw=False):
     """The program's resource of the numbered kind (14 an icon group, which
     wrestool gives as an .ico file; 16 the version; 24 the manifest)."""
-    return subprocess.run(["wrestool", "-x", "-t%d" % kind, *(["--raw"] if raw else []), program],
-                          check=True, capture_output=True).stdout
+    return processes.run(["wrestool", "-x", "-t%d" % kind, *(["--raw"] if raw else []), program],
+                         "wrestool to read the program's resources", check=True, capture_output=True).stdout
 
 
 def version_strings(block):

@@ -221,7 +221,8 @@ class XServer(Screen):
 
     def keys(self, *names):
         """Presses each key (xdotool names, e.g. "s", "space", "shift+a") in turn."""
-        subprocess.run(["xdotool", "key", "--delay", "1", *names], env=self.environment(), check=True)
+        processes.run(["xdotool", "key", "--delay", "1", *names], "xdotool to type " + " ".join(names),
+                      env=self.environment(), check=True)
 
     def storm(self, names, on_the_way=None):
         """Presses and releases each key (X keysym names) as fast as the X

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -73,7 +74,7 @@ void push(const int* entries, int count) {
         queue.insert(queue.end(), entries, entries + count);
         queued.store(queue.size(), std::memory_order_release);
     }
-    queue_filled.notify_one();
+    queue_filled.notify_all();  // a pass's getch, or a backend's rest
 }
 
 void clear() {
@@ -99,6 +100,15 @@ int windows_1250_byte(unsigned code_point) {
 }
 
 bool waiting() { return queued.load(std::memory_order_acquire) > 0; }
+
+void wait_until_queued(std::int64_t timeout_ms) {
+    std::unique_lock<std::mutex> guard(queue_mutex);
+    const auto filled = [] { return !queue.empty(); };
+    if (timeout_ms < 0)
+        queue_filled.wait(guard, filled);
+    else
+        queue_filled.wait_for(guard, std::chrono::milliseconds(timeout_ms), filled);
+}
 
 }  // namespace keys
 

@@ -2,6 +2,8 @@
 // game, and the translation of typed text into queue entries.
 #pragma once
 
+#include <cstdint>
+
 namespace keys {
 
 // Appends entries in order; safe from any thread. The queue has no fixed
@@ -11,6 +13,11 @@ void clear();
 
 // Whether an entry is queued; never waits.
 bool waiting();
+
+// Sleeps until an entry is queued, or for at most timeout_ms milliseconds
+// (-1: no limit); returns at once while one is: the rest of a backend
+// whose keys come from another thread.
+void wait_until_queued(std::int64_t timeout_ms);
 
 // Entries for typed UTF-8 text, one per character, into out (room for as
 // many as text has bytes); returns how many.

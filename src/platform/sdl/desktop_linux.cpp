@@ -11,11 +11,17 @@
 #include "session_bus.h"
 #include "wayland.h"
 #include "x11.h"
+#include "x_server.h"
 
 namespace desktop {
 namespace {
 
 bool on_x11() { return std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0; }
+
+// How long a display server has to answer its first words before the
+// program takes it for frozen: a live one answers in a moment, a busy one
+// (an Xvfb beside a loaded test suite on two cores) within some 3 s.
+constexpr int patience_ms = 5000;
 
 // Only a real display will do: without one SDL would fall back to its
 // offscreen driver and the game would run unseen. Where both are offered,
@@ -23,26 +29,37 @@ bool on_x11() { return std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0; }
 // window is then drawn at the wrong size (GNOME) or resampled (KDE at a
 // fractional scale), where on Wayland the game draws at the output's scale
 // itself. A compositor without a seat, where keyboards come, is no display
-// for the game. SDL_VIDEODRIVER, when the user sets it, still wins over
-// this choice. libwayland's complaints (no runtime folder) go nowhere, as
-// SDL's do: the program has no other thread.
+// for the game; nor is a server that takes the connection and never
+// answers (a frozen session), where SDL would wait for ever. SDL_VIDEODRIVER,
+// when the user sets it, still wins over this choice. libwayland's
+// complaints (no runtime folder) go nowhere, as SDL's do: the program has
+// no other thread.
 std::string choose_display_driver() {
-    const bool x11 = std::getenv("DISPLAY") != nullptr;
+    const char* x_display = std::getenv("DISPLAY");
+    const bool x_silent = x_display && !x_server::answers(x_display, patience_ms);
+    const bool x11 = x_display && !x_silent;
+    constexpr char x_silent_line[] = "the X server does not answer";
     const char* driver = "x11";
     if (std::getenv("WAYLAND_DISPLAY") != nullptr) {
         wayland::offer offer;
         {
             const quiet_stderr quiet;
-            offer = wayland::look_at_compositor();
+            offer = wayland::look_at_compositor(patience_ms);
         }
+        const bool silent = offer.connected && !offer.answered;
         const bool seatless = offer.answered && !offer.seat;
+        if (silent && x_silent) return "neither the Wayland compositor nor the X server answers";
+        if (silent && !x11) return "the Wayland compositor does not answer";
         if (seatless && !x11) return "the Wayland compositor offers no keyboard (it has no seat)";
-        if (seatless)
+        if (x_silent && !offer.connected) return x_silent_line;
+        if (silent || seatless)
             driver = "x11";
         else if (!x11 || offer.scale > 1)
             driver = x11 ? "wayland,x11" : "wayland";
         else
             driver = "x11,wayland";
+    } else if (x_silent) {
+        return x_silent_line;
     }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_DEFAULT);
     return {};

@@ -1,17 +1,13 @@
-// The session bus check, with plain sockets: one connection, the first
-// line of the authentication, and a wait for any reply.
+// The session bus check: the first line of the authentication, and a
+// wait for any reply.
 #include "session_bus.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+
+#include "first_answer.h"
 
 namespace session_bus {
 namespace {
@@ -37,18 +33,6 @@ std::string value_of(const std::string& entry, const std::string& key) {
     return value;
 }
 
-// Milliseconds left until the deadline, never below 0.
-int left_until(std::chrono::steady_clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
-
-bool wait_for(int fd, short events, std::chrono::steady_clock::time_point deadline) {
-    pollfd watched{fd, events, 0};
-    return poll(&watched, 1, left_until(deadline)) > 0;
-}
-
 // What the client says first: the nul byte, then the EXTERNAL mechanism
 // with the user id in hexadecimal digits of its decimal text.
 std::string first_line() {
@@ -70,27 +54,7 @@ std::string socket_of(const std::string& address) {
 }
 
 bool answers(const std::string& socket_name, int timeout_ms) {
-    sockaddr_un where{};
-    where.sun_family = AF_UNIX;
-    if (socket_name.size() >= sizeof where.sun_path) return true;  // libdbus refuses it at once
-    std::memcpy(where.sun_path, socket_name.data(), socket_name.size());
-    if (socket_name[0] == '@') where.sun_path[0] = '\0';
-    const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + socket_name.size());
-
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    bool answered = true;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&where), length) == 0 || errno == EAGAIN ||
-        errno == EINPROGRESS) {
-        const std::string line = first_line();
-        char reply[64];
-        answered = wait_for(fd, POLLOUT, deadline) &&
-                   send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size()) &&
-                   wait_for(fd, POLLIN, deadline) && recv(fd, reply, sizeof reply, 0) >= 0;
-    }
-    close(fd);
-    return answered;
+    return first_answer::to_unix(socket_name, first_line(), timeout_ms) != first_answer::reply::silent;
 }
 
 void keep_sdl_off_a_silent_bus() {

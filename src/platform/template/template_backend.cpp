@@ -3,9 +3,9 @@
 // the rest); as it stands, the program says it has no display and ends.
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "backend.h"
+#include "keys.h"
 #include "passes.h"
 
 namespace backend {
@@ -22,12 +22,15 @@ void close_window() {}
 
 // Run the passes the schedule says are due, present the canvas's changes,
 // and rest until a key or the next due moment (-1: a key only), for ever.
+// Here the key queue is all there is to wait on; a backend with a window
+// waits on its system's events, with the same bound, and wakes for a key.
 void run_passes(pass_function pass, void* state) {
     passes::schedule schedule;
     for (;;) {
-        if (schedule.due()) schedule.run(pass, state);
-        const std::int64_t rest = schedule.ms_until_due();
-        std::this_thread::sleep_for(std::chrono::milliseconds(rest < 0 ? 1000 : rest));
+        if (schedule.due())
+            schedule.run(pass, state);
+        else
+            keys::wait_until_queued(schedule.ms_until_due());
     }
 }
 
