@@ -49,8 +49,10 @@ wait "$first_pid" || built=1
 wait "$second_pid" || built=1
 [ "$built" -eq 0 ] || exit 1
 
-artefacts=(build-package/zorvanta_*.deb build-package-arm64/zorvanta_*.deb build-package-armhf/zorvanta_*.deb
-           build-windows/zorvanta-*-win64.zip build-web/index.html build-web/zorvanta-*-web.zip)
+# Patterns, matched in each build's folder (not in this one, whose builds
+# may be older or other).
+artefacts=('build-package/zorvanta_*.deb' 'build-package-arm64/zorvanta_*.deb' 'build-package-armhf/zorvanta_*.deb'
+           'build-windows/zorvanta-*-win64.zip' build-web/index.html 'build-web/zorvanta-*-web.zip')
 failed=0
 for pattern in "${artefacts[@]}"; do
   first=$(ls "$first_build"/$pattern)
