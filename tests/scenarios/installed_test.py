@@ -2,7 +2,7 @@
 """The installed program: started by name from PATH in a private Xvfb, its
 first screen shown, a close request ending it with status 0. With
 --under-qemu, the program found on PATH is another architecture's (the
-arm64 package's), run by qemu-user.
+arm64 or armhf package's), run by qemu-user.
 
 Usage: installed_test.py [--under-qemu]
 """
