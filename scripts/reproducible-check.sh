@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the three things we ship (the Debian package, the Windows zip and
-# the web page with its zip) twice from the last commit, and checks that
+# Builds the things we ship (the Debian packages for amd64, arm64 and armhf, the
+# Windows zip and the web page with its zip) twice from the last commit, and checks that
 # both builds give the same bytes. The second build differs from the first
 # as two builders' machines may: another folder (of another depth), another
 # umask, a clock a year and more ahead (faketime), another time zone and
@@ -11,7 +11,7 @@
 # build is a clone of HEAD.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh package windows web reproducible
+scripts/setup.sh package windows web reproducible arm64 armhf
 work=$(mktemp -d /tmp/zorvanta-reproducible.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 . scripts/debian-sources.sh
 enable_debian_sources
 
-# build FOLDER COMMAND...: a clone of HEAD in FOLDER, its three builds run
+# build FOLDER COMMAND...: a clone of HEAD in FOLDER, its five builds run
 # through COMMAND (the variations), with the dependencies' caches beside it.
 build() {
   local folder=$1
@@ -27,7 +27,9 @@ build() {
   git clone -q . "$folder"
   (cd "$folder" &&
    export ZORVANTA_WINDOWS_CACHE=$folder-windows-cache ZORVANTA_WEB_CACHE=$folder-web-cache &&
-   "$@" bash -c 'scripts/build-package.sh && scripts/build-windows.sh && scripts/build-web.sh' >build.log 2>&1) ||
+   "$@" bash -c 'scripts/build-package.sh && scripts/build-package.sh --arch arm64 &&
+                 scripts/build-package.sh --arch armhf && scripts/build-windows.sh &&
+                 scripts/build-web.sh' >build.log 2>&1) ||
     { tail -n 30 "$folder/build.log"; echo "reproducible-check: the build in $folder failed"; return 1; }
 }
 first_build=$work/first/zorvanta
@@ -47,8 +49,10 @@ wait "$first_pid" || built=1
 wait "$second_pid" || built=1
 [ "$built" -eq 0 ] || exit 1
 
-artefacts=(build-package/zorvanta_*.deb build-windows/zorvanta-*-win64.zip build-web/index.html
-           build-web/zorvanta-*-web.zip)
+# Patterns, matched in each build's folder (not in this one, whose builds
+# may be older or other).
+artefacts=('build-package/zorvanta_*.deb' 'build-package-arm64/zorvanta_*.deb' 'build-package-armhf/zorvanta_*.deb'
+           'build-windows/zorvanta-*-win64.zip' build-web/index.html 'build-web/zorvanta-*-web.zip')
 failed=0
 for pattern in "${artefacts[@]}"; do
   first=$(ls "$first_build"/$pattern)

@@ -12,11 +12,20 @@
 #   scripts/setup.sh web        also to build for the web (with the tests:
 #                               to run that build in Chromium, Firefox
 #                               and WebKitGTK)
+#   scripts/setup.sh arm64      also to build for 64-bit ARM (Raspberry Pi
+#                               OS, Debian arm64) with Debian's cross
+#                               compiler and the libraries as arm64 (the
+#                               architecture added to dpkg), and to run
+#                               that build under qemu-user
+#   scripts/setup.sh armhf      the same for 32-bit ARM (Debian armhf)
 set -euo pipefail
 
+# The libraries the game is built with, this machine's or another
+# architecture's.
+libraries=(libsdl2-dev libx11-dev libxau-dev libwayland-dev libfreetype-dev libfontconfig-dev)
 play=(
   g++ cmake pkg-config make
-  libsdl2-dev libx11-dev libxau-dev libwayland-dev libfreetype-dev libfontconfig-dev fontconfig fonts-liberation
+  "${libraries[@]}" fontconfig fonts-liberation
 )
 test=(
   libgtest-dev libbenchmark-dev
@@ -41,6 +50,12 @@ web=(
 package=(
   dpkg-dev lintian appstream desktop-file-utils devscripts strip-nondeterminism
 )
+# Another architecture's build: its cross compiler, the game's libraries
+# as that architecture's beside the machine's own (multiarch), and the
+# emulator that runs its program here.
+cross() {
+  packages+=(crossbuild-essential-"$1" qemu-user-static dpkg-dev "${libraries[@]/%/:$1}")
+}
 # The fuzzers: clang with its libFuzzer.
 fuzz=(clang)
 # Two builds compared as two builders' machines would make them.
@@ -55,8 +70,10 @@ for purpose in "$@"; do
     reproducible) packages+=("${reproducible[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
     web) packages+=("${web[@]}") ;;
+    arm64|armhf) cross "$purpose" ;;
     play) ;;
-    *) echo "setup.sh: no purpose '$purpose' (play, test, package, fuzz, reproducible, windows, web)" >&2; exit 2 ;;
+    *) echo "setup.sh: no purpose '$purpose' (play, test, package, fuzz, reproducible, windows, web, arm64, armhf)" >&2
+       exit 2 ;;
   esac
 done
 
@@ -68,5 +85,13 @@ done
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# An architecture's packages come only once dpkg knows the architecture.
+for p in "${missing[@]}"; do
+  case "$p" in
+    *:*) arch=${p#*:}
+         dpkg --print-foreign-architectures | grep -qx "$arch" || $sudo dpkg --add-architecture "$arch" ;;
+  esac
+done
+# Another apt-get at work holds dpkg's lock: wait for it (up to 10 minutes).
+$sudo apt-get -o DPkg::Lock::Timeout=600 update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test, in the three configurations of
 # CMakePresets.json: the whole suite in a plain build (build/), with the
-# Windows build (build-windows/, scripts/build-windows.sh) under Wine and
-# the web build (build-web/, scripts/build-web.sh) in Chromium, Firefox
-# and WebKitGTK, again
+# Windows build (build-windows/, scripts/build-windows.sh) under Wine, the
+# web build (build-web/, scripts/build-web.sh) in Chromium, Firefox
+# and WebKitGTK and the ARM builds (build-arm64/, build-armhf/) under
+# qemu-user, again
 # under AddressSanitizer with UndefinedBehaviorSanitizer (build-asan/), and
 # the unit and real-window tests under ThreadSanitizer (build-tsan/).
 #   scripts/test.sh           all three
@@ -27,7 +28,14 @@ scripts/build-windows.sh
 zip="$(ls -t "$PWD"/build-windows/zorvanta-*-win64.zip | head -n 1)"
 echo "== web"
 scripts/build-web.sh
-run_preset plain -DZORVANTA_WINDOWS_ZIP="$zip" -DZORVANTA_WEB_PAGE="$PWD/build-web/index.html"
+for arch in arm64 armhf; do
+  echo "== $arch"
+  scripts/setup.sh "$arch"
+  cmake --preset "$arch" >/dev/null
+  cmake --build --preset "$arch" -j "$jobs"
+done
+run_preset plain -DZORVANTA_WINDOWS_ZIP="$zip" -DZORVANTA_WEB_PAGE="$PWD/build-web/index.html" \
+  -DZORVANTA_ARM64_PROGRAM="$PWD/build-arm64/zorvanta" -DZORVANTA_ARMHF_PROGRAM="$PWD/build-armhf/zorvanta"
 [ "${1:-}" = "--quick" ] && exit 0
 
 # Sanitizer builds are several times slower: their presets give a closed

@@ -107,19 +107,22 @@ def _glibc_state_place():
 
 def glibc_seed(pid, candidates):
     """Which of the candidate seeds the process gave glibc's srand, read from
-    its generator's state before its first rand (its C library is this
-    process's own): None where that cannot be read, or no candidate fits."""
+    its generator's state before its first rand: None where that cannot be
+    read, or no candidate fits. The state is looked for anywhere in the
+    process's C library's writable data, not at this process's offset: a
+    glibc built for another processor (an arm64 program under qemu-user,
+    whose memory lies in the emulator's) keeps the same 31 words elsewhere."""
     theirs, place = _writable_c_library(pid), _glibc_state_place()
     if theirs is None or place is None:
         return None
     first, last = place
     try:
         with open("/proc/%d/mem" % pid, "rb") as memory:
-            memory.seek(theirs[0] + first)
-            state = memory.read(last - first)
+            memory.seek(theirs[0])
+            data = memory.read(theirs[1] - theirs[0])
     except OSError:
         return None
-    fits = [seed for seed in candidates if _c_library_words(seed)[first:last] == state]
+    fits = [seed for seed in candidates if _c_library_words(seed)[first:last] in data]
     return fits[0] if len(fits) == 1 else None
 
 

@@ -1,9 +1,15 @@
 #!/usr/bin/python3
 """The installed program: started by name from PATH in a private Xvfb, its
-first screen shown, a close request ending it with status 0."""
+first screen shown, a close request ending it with status 0. With
+--under-qemu, the program found on PATH is another architecture's (the
+arm64 or armhf package's), run by qemu-user.
+
+Usage: installed_test.py [--under-qemu]
+"""
 import shutil
 import sys
 
+import qemu
 from x11 import Game, XServer
 
 
@@ -11,7 +17,7 @@ def main():
     binary = shutil.which("zorvanta")
     assert binary, "zorvanta is not on PATH"
     with XServer() as server:
-        game = Game(server, "zorvanta")
+        game = Game(server, qemu.command(binary) if sys.argv[1:] == ["--under-qemu"] else "zorvanta")
         try:
             server.request_close(game.window)
             status = game.exit_status(timeout=2.0)

@@ -8,3 +8,9 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     set(ENV{SOURCE_DATE_EPOCH} ${time})
   endif()
 endif()
+# A package for another architecture than this machine's (a cross build):
+# dpkg-shlibdeps reads the libraries' dependencies as that architecture's,
+# with its cross tools (aarch64-linux-gnu-objdump).
+if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  set(ENV{DEB_HOST_ARCH} ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+endif()
