@@ -588,8 +588,9 @@ class AppScenario(Scenario):
         with open(changed, "w", encoding="utf-8", newline="") as f:
             f.write(html.replace("<head>", '<head>\n<meta name="zorvanta-build" content="second">', 1))
         web = os.path.join(ROOT, "packaging", "web")
-        subprocess.run([sys.executable, os.path.join(web, "make_page_folder.py"), changed, os.path.join(web, "sw.js"),
-                        folder] + [os.path.join(self.folder, name) for name in APP_FILES[1:]], check=True)
+        subprocess.run([sys.executable, os.path.join(web, "make_page_folder.py"), shutil.which("zopfli"), changed,
+                        os.path.join(web, "sw.js"), folder] + [os.path.join(self.folder, name) for name in APP_FILES[1:]],
+                       check=True)
         return folder
 
 
