@@ -132,7 +132,9 @@ class FirstScreen(scenarios.FirstScreen, Scenario):
         here, there = [], []
         with serve(folder, here) as address, serve(folder, there) as elsewhere:
             self.open_served(address)
-            urls = [address + "probe-here", elsewhere + "probe-there"]
+            # Its own, by a path of its own (WebKit's page comes through a
+            # proxy of the driver's, whose origin is the page's).
+            urls = ["probe-here", elsewhere + "probe-there"]
             outcomes = self.s.evaluate("""(async () => {
                 const outcomes = [];
                 for (const url of %s) {
