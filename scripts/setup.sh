@@ -45,7 +45,7 @@ windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev strip-nondeterminism
 )
 web=(
-  emscripten dpkg-dev strip-nondeterminism fonttools
+  emscripten dpkg-dev strip-nondeterminism fonttools zopfli
 )
 package=(
   dpkg-dev lintian appstream desktop-file-utils devscripts strip-nondeterminism

@@ -4,18 +4,19 @@ WebAssembly gzipped and its Content-Security-Policy sealed, the files it
 comes with (its manifest, its icons), and sw.js, its service worker, which
 keeps them all for playing offline in a cache named by their content.
 
-Usage: make_page_folder.py LINKED_PAGE WORKER FOLDER FILE...
-WORKER is sw.js with BUILD and FILES to fill in. In the page's policy,
-'page-scripts' and 'page-styles' stand for the hashes of its script and
-style.
+Usage: make_page_folder.py ZOPFLI LINKED_PAGE WORKER FOLDER FILE...
+ZOPFLI is the zopfli program, which gzips the WebAssembly. WORKER is sw.js
+with BUILD and FILES to fill in. In the page's policy, 'page-scripts' and
+'page-styles' stand for the hashes of its script and style.
 """
 import base64
-import gzip
 import hashlib
 import json
 import os
 import re
+import subprocess
 import sys
+import tempfile
 
 
 def sha256(data):
@@ -42,17 +43,20 @@ def sealed(html):
 MODULE = re.compile(r"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)")
 
 
-def packed(html):
+def packed(html, zopfli):
     """The page with its WebAssembly, the one data URL emscripten put in
-    it, gzipped (src/platform/web/module.js inflates it)."""
+    it, gzipped by zopfli (src/platform/web/module.js inflates it)."""
     modules = MODULE.findall(html)
     if len(modules) != 1:
         raise SystemExit("make_page_folder.py: the page holds %d modules, not one" % len(modules))
     module = base64.b64decode(modules[0])
     if not module.startswith(b"\0asm"):
         raise SystemExit("make_page_folder.py: the page's data URL holds no WebAssembly")
-    gzipped = base64.b64encode(gzip.compress(module, compresslevel=9, mtime=0)).decode()
-    return html.replace(modules[0], gzipped)
+    with tempfile.NamedTemporaryFile(suffix=".wasm") as file:
+        file.write(module)
+        file.flush()
+        gzipped = subprocess.run([zopfli, "-c", file.name], stdout=subprocess.PIPE, check=True).stdout
+    return html.replace(modules[0], base64.b64encode(gzipped).decode())
 
 
 def worker(template, files):
@@ -65,9 +69,9 @@ def worker(template, files):
 
 
 def main():
-    linked, template, folder, *others = sys.argv[1:]
+    zopfli, linked, template, folder, *others = sys.argv[1:]
     with open(linked, encoding="utf-8", newline="") as page:
-        files = {"index.html": sealed(packed(page.read())).encode()}
+        files = {"index.html": sealed(packed(page.read(), zopfli)).encode()}
     for path in others:
         with open(path, "rb") as f:
             files[os.path.basename(path)] = f.read()

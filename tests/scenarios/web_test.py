@@ -125,14 +125,16 @@ class FirstScreen(scenarios.FirstScreen, Scenario):
                         what, where, save_rgb(picture, "first-screen-page-%s-%s" % (what, where))))
 
     def test_the_page_loads_and_connects_to_nothing_beyond_itself(self):
-        """Served, the page may fetch nothing: not from its own server, not
-        from another; its policy refuses both, and neither server hears of
-        them."""
+        """Served, the page may fetch from its own server (a search engine's
+        audit reads its robots.txt so) and from no other: its policy
+        refuses another server, which hears nothing at all."""
         folder = os.path.dirname(os.path.abspath(PAGE))
         here, there = [], []
         with serve(folder, here) as address, serve(folder, there) as elsewhere:
             self.open_served(address)
-            urls = [address + "probe-here", elsewhere + "probe-there"]
+            # Its own, by a path of its own (WebKit's page comes through a
+            # proxy of the driver's, whose origin is the page's).
+            urls = ["probe-here", elsewhere + "probe-there"]
             outcomes = self.s.evaluate("""(async () => {
                 const outcomes = [];
                 for (const url of %s) {
@@ -140,16 +142,17 @@ class FirstScreen(scenarios.FirstScreen, Scenario):
                 }
                 return outcomes;
             })()""" % json.dumps(urls))
-            self.assertEqual(outcomes, ["refused", "refused"])
-            self.s.wait_for(lambda: len(self.s.refused()) == 2, what="the policy's two refusals")
+            self.assertEqual(outcomes, ["fetched", "refused"])
+            self.s.wait_for(lambda: len(self.s.refused()) == 1, what="the policy's refusal")
             # Another origin's address may be told as its origin alone.
-            refused = sorted(self.s.refused())
-            self.assertEqual([r.split(" ")[0] for r in refused], ["connect-src"] * 2)
-            self.assertEqual(sorted(origin(r.split(" ")[1]) for r in refused), sorted(origin(url) for url in urls))
-            self.assertEqual([path for path in here + there if "probe" in path], [])
+            refused = self.s.refused()
+            self.assertEqual([r.split(" ")[0] for r in refused], ["connect-src"])
+            self.assertEqual([origin(r.split(" ")[1]) for r in refused], [origin(urls[1])])
+            self.assertEqual(there, [])
+            self.assertEqual([path for path in here if "probe" in path], ["/probe-here"])
             self.assertIn("/" + os.path.basename(PAGE), here)
-            # The refusals were this test's own (some engines also report
-            # them as errors).
+            # The refusal and the missing probe were this test's own (some
+            # engines also report them as errors).
             for error in self.s.errors():
                 self.assertIn("probe-", error)
             self.s.evaluate("globalThis.__zorvanta.refused.length = globalThis.__zorvanta.errors.length = 0")
@@ -587,8 +590,8 @@ class AppScenario(Scenario):
         with open(changed, "w", encoding="utf-8", newline="") as f:
             f.write(html.replace("<head>", '<head>\n<meta name="zorvanta-build" content="second">', 1))
         web = os.path.join(ROOT, "packaging", "web")
-        processes.run([sys.executable, os.path.join(web, "make_page_folder.py"), changed, os.path.join(web, "sw.js"),
-                       folder] + [os.path.join(self.folder, name) for name in APP_FILES[1:]],
+        processes.run([sys.executable, os.path.join(web, "make_page_folder.py"), shutil.which("zopfli"), changed,
+                       os.path.join(web, "sw.js"), folder] + [os.path.join(self.folder, name) for name in APP_FILES[1:]],
                       "make_page_folder.py to make the new build's folder", check=True)
         return folder
 

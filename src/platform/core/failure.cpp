@@ -6,7 +6,9 @@
 #include "backend.h"
 
 void report_failure(const char* line) {
-    std::fprintf(stderr, "zorvanta: %s\n", line);
+    std::fputs("zorvanta: ", stderr);
+    std::fputs(line, stderr);
+    std::fputc('\n', stderr);
     std::fflush(stderr);
     backend::show_failure(line);
 }

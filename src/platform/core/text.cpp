@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -63,9 +62,10 @@ double average_char_units(const advances& units) {
 
 // FreeType's error code, as the one line gives it.
 std::string freetype_error(FT_Error error) {
-    char code[32];
-    std::snprintf(code, sizeof code, "FreeType error 0x%02X", static_cast<unsigned>(error));
-    return code;
+    std::string digits;
+    for (auto code = static_cast<unsigned>(error); code != 0 || digits.size() < 2; code /= 16)
+        digits.insert(digits.begin(), "0123456789ABCDEF"[code % 16]);
+    return "FreeType error 0x" + digits;
 }
 
 // Every size's face and cell; empty, or why the face cannot be sized (a

@@ -18,6 +18,7 @@ mergeInto(LibraryManager.library, {
     press: null,
     margin: 8,
     gap: 8,
+    arrangedFor: '',
   },
 
   $zorvantaLayout__deps: ['$zorvanta'],
@@ -60,6 +61,12 @@ mergeInto(LibraryManager.library, {
       var height = window.innerHeight - 2 * m - said.offsetHeight;
       var keysWidth = keys.hidden ? 0 : keys.offsetWidth + gap;
       var keysHeight = keys.hidden ? 0 : keys.offsetHeight + gap;
+      // The same room as last time is the same arrangement: a browser may
+      // tell of a resize that changed nothing (Chromium does as a phone's
+      // page opens), and arranging again draws the whole view again.
+      var room = [dpr, width, height, keysWidth, keysHeight].join(' ');
+      if (room === zorvanta.arrangedFor) return;
+      zorvanta.arrangedFor = room;
       var under = this.ratioFor(width, height - keysHeight, dpr);
       var beside = this.ratioFor(width - keysWidth, height, dpr);
       var keysBeside = !keys.hidden && beside > under;
