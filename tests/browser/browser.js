@@ -262,16 +262,19 @@ const webkit = {
     const fs = require('fs'), os = require('os'), path = require('path');
     this.logFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvanta-webkit-'));
     this.log = path.join(this.logFolder, 'webkit.log');
+    // Open until the driver has started: the driver is given the descriptor
+    // only as it starts, and one closed before then names another file by
+    // that time (a pipe nobody reads: what WebKit said was lost).
     const log = fs.openSync(this.log, 'a');
     this.service = new DriverService('/usr/bin/WebKitWebDriver',
       { hostname: '127.0.0.1', port, args: ['--host=127.0.0.1', '--port=' + port], stdio: ['ignore', log, log] });
-    fs.closeSync(log);
     const capabilities = new Capabilities({
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': {
         binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'] },
     });
-    this.driver = await new Builder().usingServer(await this.service.start()).withCapabilities(capabilities).build();
+    const address = await this.service.start().finally(() => fs.closeSync(log));
+    this.driver = await new Builder().usingServer(address).withCapabilities(capabilities).build();
     this.Key = Key;
   },
   async open({ url, now, width, height }) {
