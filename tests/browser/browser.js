@@ -351,7 +351,8 @@ const webkit = {
   // The expression's value, or its error: a promise that fails fails the
   // command at once (not at the driver's script time-out). WebKitWebDriver
   // says it "could not parse" the result of a script whose page's web
-  // process ended before it answered: said so.
+  // process ended before it answered, or gives an error with no message at
+  // all: said so.
   async evaluate(expression, argument) {
     const body = typeof expression === 'function' ? `return (${expression})(arguments[0]);`
                                                   : `return (${expression});`;
@@ -363,10 +364,11 @@ const webkit = {
            .then((value) => done({ value }), (error) => done({ error: String(error) }));`,
         argument);
     } catch (error) {
-      if (/Could not parse script result/.test(error.message)) {
+      const lost = !error.message || /Could not parse script result/.test(error.message);
+      if (error.name === 'WebDriverError' && lost) {
         const said = require('fs').readFileSync(this.log, 'utf8').split('\n').slice(-20).join('\n');
-        throw new Error(`WebKit lost the page during the script: its web process ended (${error.message});` +
-                        ` what WebKit said last:\n${said}`);
+        throw new Error(`WebKit lost the page during the script: its web process ended` +
+                        ` (${error.name}: ${error.message}); what WebKit said last:\n${said}`);
       }
       throw error;
     }
