@@ -262,16 +262,19 @@ const webkit = {
     const fs = require('fs'), os = require('os'), path = require('path');
     this.logFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvanta-webkit-'));
     this.log = path.join(this.logFolder, 'webkit.log');
+    // Open until the driver has started: the driver is given the descriptor
+    // only as it starts, and one closed before then names another file by
+    // that time (a pipe nobody reads: what WebKit said was lost).
     const log = fs.openSync(this.log, 'a');
     this.service = new DriverService('/usr/bin/WebKitWebDriver',
       { hostname: '127.0.0.1', port, args: ['--host=127.0.0.1', '--port=' + port], stdio: ['ignore', log, log] });
-    fs.closeSync(log);
     const capabilities = new Capabilities({
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': {
         binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'] },
     });
-    this.driver = await new Builder().usingServer(await this.service.start()).withCapabilities(capabilities).build();
+    const address = await this.service.start().finally(() => fs.closeSync(log));
+    this.driver = await new Builder().usingServer(address).withCapabilities(capabilities).build();
     this.Key = Key;
   },
   async open({ url, now, width, height }) {
@@ -348,7 +351,8 @@ const webkit = {
   // The expression's value, or its error: a promise that fails fails the
   // command at once (not at the driver's script time-out). WebKitWebDriver
   // says it "could not parse" the result of a script whose page's web
-  // process ended before it answered: said so.
+  // process ended before it answered, or gives an error with no message at
+  // all: said so.
   async evaluate(expression, argument) {
     const body = typeof expression === 'function' ? `return (${expression})(arguments[0]);`
                                                   : `return (${expression});`;
@@ -360,10 +364,11 @@ const webkit = {
            .then((value) => done({ value }), (error) => done({ error: String(error) }));`,
         argument);
     } catch (error) {
-      if (/Could not parse script result/.test(error.message)) {
+      const lost = !error.message || /Could not parse script result/.test(error.message);
+      if (error.name === 'WebDriverError' && lost) {
         const said = require('fs').readFileSync(this.log, 'utf8').split('\n').slice(-20).join('\n');
-        throw new Error(`WebKit lost the page during the script: its web process ended (${error.message});` +
-                        ` what WebKit said last:\n${said}`);
+        throw new Error(`WebKit lost the page during the script: its web process ended` +
+                        ` (${error.name}: ${error.message}); what WebKit said last:\n${said}`);
       }
       throw error;
     }
