@@ -17,8 +17,8 @@ endfunction()
 # face shipped: Red Hat's terms (the GPL version 2 with the font exception),
 # as fonts-liberation carries them, then the GPL version 2 itself, which
 # Debian's copy leaves out.
-set(ZORVANTA_FACE_TERMS /usr/share/doc/fonts-liberation/copyright
-    CACHE FILEPATH "fonts-liberation's copyright file, which holds Red Hat's terms for the face")
+set(ZORVANTA_FACE_TERMS /usr/share/doc/${ZORVANTA_FACE_PACKAGE}/copyright
+    CACHE FILEPATH "The face package's copyright file, which holds Red Hat's terms for the face")
 set(ZORVANTA_GPL2 /usr/share/common-licenses/GPL-2 CACHE FILEPATH "The GNU GPL version 2")
 function(write_face_licence out)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZORVANTA_FACE_TERMS} ${ZORVANTA_GPL2})

@@ -18,7 +18,8 @@ struct face_file {
     std::vector<unsigned char> contents;
 };
 
-// Liberation Serif, or another face drawn to Times New Roman's metrics.
+// The face the top CMakeLists.txt names (ZORVANTA_FACE), or another of its
+// families there.
 face_file find_face_file();
 
 // What find_face_file looks for, as a failure names it.
