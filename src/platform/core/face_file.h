@@ -2,7 +2,8 @@
 // backend brings (pieces/face_file_fontconfig.cpp, which asks fontconfig;
 // pieces/face_file_beside_program.cpp, the file that comes with the
 // program on Windows; web/face_file_in_page.cpp.in, the bytes built into
-// the page).
+// the page; pieces/face_file_none.cpp, none, for a backend that looks for
+// none yet).
 #pragma once
 
 #include <string>
