@@ -15,7 +15,7 @@ endfunction()
 
 # write_face_licence(OUT): the face's licence as it applies to the
 # face shipped: Red Hat's terms (the GPL version 2 with the font exception),
-# as fonts-liberation carries them, then the GPL version 2 itself, which
+# as its package carries them, then the GPL version 2 itself, which
 # Debian's copy leaves out.
 set(ZORVANTA_FACE_TERMS /usr/share/doc/${ZORVANTA_FACE_PACKAGE}/copyright
     CACHE FILEPATH "The face package's copyright file, which holds Red Hat's terms for the face")
