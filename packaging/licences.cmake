@@ -13,12 +13,12 @@ function(write_with_crlf in out)
   file(WRITE ${out} "${text}")
 endfunction()
 
-# write_face_licence(OUT): Liberation Serif's licence as it applies to the
+# write_face_licence(OUT): the face's licence as it applies to the
 # face shipped: Red Hat's terms (the GPL version 2 with the font exception),
-# as fonts-liberation carries them, then the GPL version 2 itself, which
+# as its package carries them, then the GPL version 2 itself, which
 # Debian's copy leaves out.
-set(ZORVANTA_FACE_TERMS /usr/share/doc/fonts-liberation/copyright
-    CACHE FILEPATH "fonts-liberation's copyright file, which holds Red Hat's terms for the face")
+set(ZORVANTA_FACE_TERMS /usr/share/doc/${ZORVANTA_FACE_PACKAGE}/copyright
+    CACHE FILEPATH "The face package's copyright file, which holds Red Hat's terms for the face")
 set(ZORVANTA_GPL2 /usr/share/common-licenses/GPL-2 CACHE FILEPATH "The GNU GPL version 2")
 function(write_face_licence out)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZORVANTA_FACE_TERMS} ${ZORVANTA_GPL2})
@@ -34,8 +34,8 @@ function(write_face_licence out)
   string(REGEX REPLACE "\n " "\n" terms "${terms}")
   string(STRIP "${terms}" terms)
   file(READ ${ZORVANTA_GPL2} gpl)
-  file(WRITE ${PROJECT_BINARY_DIR}/papers/LiberationSerif-LICENSE.txt
-"Liberation Serif (Liberation Fonts), the face of the game's texts
+  file(WRITE ${PROJECT_BINARY_DIR}/papers/${ZORVANTA_FACE_LICENCE_FILE_NAME}
+"${ZORVANTA_FACE_FAMILY} (Liberation Fonts), the face of the game's texts
 
 Copyright (C) 2007 Red Hat, Inc. All rights reserved.
 LIBERATION is a trademark of Red Hat, Inc.
@@ -45,20 +45,20 @@ ${terms}
 The GNU General Public License version 2 follows.
 
 ${gpl}")
-  write_with_crlf(${PROJECT_BINARY_DIR}/papers/LiberationSerif-LICENSE.txt ${out})
+  write_with_crlf(${PROJECT_BINARY_DIR}/papers/${ZORVANTA_FACE_LICENCE_FILE_NAME} ${out})
 endfunction()
 
 # write_zip_papers(TEMPLATE LICENCES...): README.txt from the template
 # (write_readme), the game's licence as LICENSE.txt, the face's licence as
-# LiberationSerif-LICENSE.txt and each given licence file, all with CRLF,
+# ZORVANTA_FACE_LICENCE_FILE_NAME and each given licence file, all with CRLF,
 # beside the program in the build folder and at the zip's top.
 function(write_zip_papers template)
   set(top ${PROJECT_BINARY_DIR})
   write_readme(${template} ${top}/papers/README.txt)
   write_with_crlf(${top}/papers/README.txt ${top}/README.txt)
   write_with_crlf(${PROJECT_SOURCE_DIR}/LICENSE ${top}/LICENSE.txt)
-  write_face_licence(${top}/LiberationSerif-LICENSE.txt)
-  set(files ${top}/README.txt ${top}/LICENSE.txt ${top}/LiberationSerif-LICENSE.txt)
+  write_face_licence(${top}/${ZORVANTA_FACE_LICENCE_FILE_NAME})
+  set(files ${top}/README.txt ${top}/LICENSE.txt ${top}/${ZORVANTA_FACE_LICENCE_FILE_NAME})
   foreach(licence ${ARGN})
     get_filename_component(name ${licence} NAME)
     write_with_crlf(${licence} ${top}/${name})

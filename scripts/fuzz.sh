@@ -23,10 +23,9 @@ cmake --build --preset fuzz -j "$(nproc)" --target "${names[@]/#/fuzz_}" >build-
 mkdir -p build-fuzz/artifacts
 for name in "${names[@]}"; do
   mkdir -p "build-fuzz/corpus/$name"
+  # Inputs beside its corpus that the build names (tests/fuzz/CMakeLists.txt).
   seeds=()
-  # The face fuzzer starts from the whole face too, which the damaged ones
-  # in its corpus are made from.
-  [ "$name" != face ] || seeds=(-seed_inputs=/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf)
+  [ ! -f "build-fuzz/seeds/$name" ] || seeds=(-seed_inputs="@build-fuzz/seeds/$name")
   echo "== fuzz_$name"
   log="build-fuzz/fuzz_$name.log"
   status=0

@@ -39,6 +39,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "scenarios"))
 from PIL import Image  # noqa: E402
 from Xlib import X  # noqa: E402
 
+import face  # noqa: E402
 import processes  # noqa: E402
 import wine  # noqa: E402
 from browser import Browser, WebGame, driver_folder, open_game, serve  # noqa: E402
@@ -88,10 +89,11 @@ def wine_picture(zip_file):
             alone = os.path.join(folder, "alone")
             os.makedirs(alone)
             program = shutil.copy(os.path.join(unpacked, "zorvanta.exe"), alone)
-            with open(os.path.join(unpacked, "LiberationSerif-Regular.ttf"), "rb") as face:
-                whole = face.read()
-            with open(os.path.join(alone, "LiberationSerif-Regular.ttf"), "wb") as face:
-                face.write(whole[:100000])
+            face_file_name = face.named_beside(zip_file)["file_name"]
+            with open(os.path.join(unpacked, face_file_name), "rb") as f:
+                whole = f.read()
+            with open(os.path.join(alone, face_file_name), "wb") as f:
+                f.write(whole[:100000])
             process = subprocess.Popen([wine.WINE, program], env=wine.environment(server, prefix), **wine.QUIET)
             try:
                 wait_until(lambda: server.find_window("zorvanta", shown=True) is not None, timeout=30,

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Faces for the face tests (face_test.cpp), made from Liberation Serif
-with fontTools:
+"""Faces for the face tests (face_test.cpp), made from the build's face
+(ZORVANTA_FACE) with fontTools:
 
 - strike-<bits>.ttf, for 1, 2, 4 and 8 bits a pixel: the printable ASCII
   characters, each advancing a whole em, with the cell's ascent and
@@ -12,7 +12,7 @@ with fontTools:
   1, its descent 0): at the largest size an em of 41 x 2048 px, more than
   FreeType sizes a face to (65,535), which FreeType opens and cannot size.
 
-Usage: make_faces.py LIBERATION_SERIF FOLDER
+Usage: make_faces.py FACE FOLDER
 """
 import os
 import sys

@@ -22,6 +22,7 @@ from unittest import mock
 from PIL import Image
 from Xlib import X, display, error
 
+import face
 import processes
 import scenarios
 from game_model import RED, SLOWDOWN, YELLOW, wait_until
@@ -33,12 +34,14 @@ from sway import Sway, SwayGame
 from x11 import Game, XServer, first_screen_of
 
 BINARY = None
+# The face as the build names it (face.py), read beside BINARY.
+FACE = None
 
 # What desktops know the program by: its desktop entry's name.
 APP_ID = "org.zorvanta.Zorvanta"
-FACE_FILE = "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"
-# The same family from fonts-liberation2, which draws a little otherwise.
-LIBERATION_2 = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"
+# The folder of fonts-liberation2, which draws the same family a little
+# otherwise.
+LIBERATION_2_FOLDER = "/usr/share/fonts/truetype/liberation2"
 ICON_FILE = os.path.join(ICONS, "zorvanta-48.rgba")
 
 
@@ -476,8 +479,8 @@ class UnwritableFontCache(unittest.TestCase):
 
     def test_first_screen_and_nothing_on_standard_error(self):
         with XServer() as s, tempfile.NamedTemporaryFile("w", suffix=".conf") as config:
-            config.write('<?xml version="1.0"?><fontconfig><dir>/usr/share/fonts/truetype/liberation</dir>'
-                         '<cachedir>/proc/zorvanta-no-cache</cachedir></fontconfig>')
+            config.write('<?xml version="1.0"?><fontconfig><dir>%s</dir>'
+                         '<cachedir>/proc/zorvanta-no-cache</cachedir></fontconfig>' % os.path.dirname(FACE["file"]))
             config.flush()
             game = Game(s, BINARY, extra_env={"FONTCONFIG_FILE": config.name})
             try:
@@ -506,9 +509,10 @@ class OtherFacesOfTheFamily(unittest.TestCase):
                 game.stop()
 
     def test_the_same_first_screen_with_liberation_2_first(self):
-        self.assertTrue(os.path.exists(LIBERATION_2), "fonts-liberation2 is not installed")
-        self.assertEqual(self.first_screen([os.path.dirname(LIBERATION_2), os.path.dirname(FACE_FILE)]),
-                         self.first_screen([os.path.dirname(FACE_FILE)]))
+        liberation_2 = os.path.join(LIBERATION_2_FOLDER, FACE["file_name"])
+        self.assertTrue(os.path.exists(liberation_2), "fonts-liberation2 is not installed")
+        self.assertEqual(self.first_screen([LIBERATION_2_FOLDER, os.path.dirname(FACE["file"])]),
+                         self.first_screen([os.path.dirname(FACE["file"])]))
 
 
 class ColourDepths(unittest.TestCase):
@@ -573,28 +577,28 @@ class StartFailures(unittest.TestCase):
             config.write('<?xml version="1.0"?><fontconfig></fontconfig>')
             config.flush()
             self.assertEqual(self.run_without(dict(server.environment(), FONTCONFIG_FILE=config.name)),
-                             "zorvanta: no usable font: Liberation Serif (or Times New Roman) not found: "
-                             "install the package fonts-liberation")
+                             "zorvanta: no usable font: %s not found: %s"
+                             % (FACE["fontconfig_looked_for"], FACE["fontconfig_missing"]))
 
     def test_damaged_face(self):
         """The face's file cut short, overwritten, empty or with metrics no
         face can be sized by, the only one in fontconfig's configuration
         (fontconfig takes some of these in and not others): the line names
         the file, the cause and what to do."""
-        with open(FACE_FILE, "rb") as f:
+        with open(FACE["file"], "rb") as f:
             whole = f.read()
         for damage, (contents, cause) in damaged_faces(whole).items():
             with self.subTest(damage), XServer() as server, tempfile.TemporaryDirectory() as folder:
-                face = os.path.join(folder, "LiberationSerif-Regular.ttf")
-                with open(face, "wb") as f:
+                damaged = os.path.join(folder, FACE["file_name"])
+                with open(damaged, "wb") as f:
                     f.write(contents)
                 config = os.path.join(folder, "fonts.conf")
                 with open(config, "w") as f:
                     f.write('<?xml version="1.0"?><fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>'
                             % (folder, os.path.join(folder, "cache")))
                 self.assertEqual(self.run_without(dict(server.environment(), FONTCONFIG_FILE=config)),
-                                 "zorvanta: no usable font: the font file %s is damaged (%s): "
-                                 "reinstall the package that holds it (fonts-liberation)" % (face, cause))
+                                 "zorvanta: no usable font: the font file %s is damaged (%s): %s"
+                                 % (damaged, cause, FACE["fontconfig_damaged"]))
 
     def test_display_that_refuses_the_connection(self):
         # The server wants a cookie; the suite has it (an entry for any
@@ -683,4 +687,5 @@ if __name__ == "__main__":
         print("\n".join(scenarios.test_classes(globals())))
         sys.exit(0)
     BINARY = sys.argv.pop(1)
+    FACE = face.named_beside(BINARY)
     unittest.main()

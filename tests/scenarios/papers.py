@@ -6,11 +6,14 @@ import os
 import re
 import zipfile
 
+import face
+
 # The icons' folder in the source tree (scripts/make_icons.py draws them).
 ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "icons")
 
-# Every zip's texts: the README and the licences of the game and its face.
-COMMON_PAPERS = {"README.txt", "LICENSE.txt", "LiberationSerif-LICENSE.txt"}
+# Every zip's texts: the README and the licences of the game and of its
+# face (named as the build of the zip names it).
+COMMON_PAPERS = {"README.txt", "LICENSE.txt"}
 
 
 class ZipPapers:
@@ -29,15 +32,16 @@ class ZipPapers:
 
     def assert_papers(self, expected):
         files = self.files()
-        self.assertEqual(set(files), expected | COMMON_PAPERS)
+        face_licence = face.named_beside(self.zip_path())["licence_file_name"]
+        self.assertEqual(set(files), expected | COMMON_PAPERS | {face_licence})
         for name in files:
             if name.endswith(".txt"):
                 self.assertIsNone(re.search(rb"(?<!\r)\n", files[name]), name + " has a line ending without CR")
         self.assertIn(b"MIT License", files["LICENSE.txt"])
-        face = files["LiberationSerif-LICENSE.txt"]
-        self.assertIn(b"As a special exception, if you create a document which uses this font", face)
-        self.assertIn(b"GNU GENERAL PUBLIC LICENSE\r\n                       Version 2, June 1991", face)
-        self.assertIn(b"TERMS AND CONDITIONS FOR COPYING, DISTRIBUTION AND MODIFICATION", face)
+        terms = files[face_licence]
+        self.assertIn(b"As a special exception, if you create a document which uses this font", terms)
+        self.assertIn(b"GNU GENERAL PUBLIC LICENSE\r\n                       Version 2, June 1991", terms)
+        self.assertIn(b"TERMS AND CONDITIONS FOR COPYING, DISTRIBUTION AND MODIFICATION", terms)
         self.assertIn(b"Portions of this software are copyright (C) 2022 The FreeType Project",
                       files["README.txt"])
         return files

@@ -29,6 +29,7 @@ from Xlib import X
 # The X11 driver's binding, by its module's name only: unittest would run
 # every test class it finds here.
 import acceptance_test as linux
+import face
 import processes
 import scenarios
 import wine
@@ -38,6 +39,8 @@ from screen import scaled_picture
 from x11 import XServer, first_screen_of
 
 ICON_256 = os.path.join(ICONS, "zorvanta-256.png")
+# The face as the build of the zip names it (face.py), read beside ZIP.
+FACE = None
 ZIP = LINUX_BINARY = PREFIX = None
 SERVER = None  # the X server of every scenario here
 FOLDER = None  # where the zip is unpacked
@@ -244,7 +247,7 @@ class WinePackage(ZipPapers, unittest.TestCase):
         return ZIP
 
     def test_zip_holds_the_program_its_face_licences_and_readme(self):
-        files = self.assert_papers({"zorvanta.exe", "LiberationSerif-Regular.ttf", "SDL2-LICENSE.txt",
+        files = self.assert_papers({"zorvanta.exe", FACE["file_name"], "SDL2-LICENSE.txt",
                                     "FreeType-LICENSE.txt", "winpthreads-LICENSE.txt"})
         self.assertIn(b"Sam Lantinga", files["SDL2-LICENSE.txt"])
         self.assertIn(b"The FreeType Project LICENSE", files["FreeType-LICENSE.txt"])
@@ -291,7 +294,7 @@ class WinePackage(ZipPapers, unittest.TestCase):
         inside the zip), or there but cut short, overwritten, empty or with
         metrics no face can be sized by: a message box, and the line, tell
         the player to extract the whole zip."""
-        with open(unpacked("LiberationSerif-Regular.ttf"), "rb") as f:
+        with open(unpacked(FACE["file_name"]), "rb") as f:
             whole = f.read()
         faces = {"missing": None}
         faces.update((damage, contents) for damage, (contents, _) in linux.damaged_faces(whole).items())
@@ -299,17 +302,16 @@ class WinePackage(ZipPapers, unittest.TestCase):
             with self.subTest(damage), tempfile.TemporaryDirectory() as alone:
                 program = shutil.copy(unpacked("zorvanta.exe"), alone)
                 if contents is not None:
-                    with open(os.path.join(alone, "LiberationSerif-Regular.ttf"), "wb") as f:
+                    with open(os.path.join(alone, FACE["file_name"]), "wb") as f:
                         f.write(contents)
                 lines = self.message_box_and_line(program)
                 self.assertEqual(len(lines), 1, lines)
-                start = ("zorvanta: no usable font: LiberationSerif-Regular.ttf beside zorvanta.exe not found: "
+                start = ("zorvanta: no usable font: %s not found: " % FACE["beside_looked_for"]
                          if contents is None else "zorvanta: no usable font: the font file ")
                 self.assertTrue(lines[0].startswith(start), lines)
                 if contents is not None:
-                    self.assertIn("LiberationSerif-Regular.ttf is damaged (", lines[0])
-                self.assertTrue(lines[0].endswith(": extract the whole zip, then start zorvanta.exe from its folder"),
-                                lines)
+                    self.assertIn("%s is damaged (" % FACE["file_name"], lines[0])
+                self.assertTrue(lines[0].endswith(": " + FACE["beside_missing"]), lines)
 
     def message_box_and_line(self, program):
         """Starts the program, waits for its message box, closes it with
@@ -338,6 +340,7 @@ if __name__ == "__main__":
     ZIP, LINUX_BINARY, PREFIX = (os.path.abspath(a) for a in sys.argv[1:4])
     del sys.argv[1:4]
     linux.BINARY = LINUX_BINARY
+    FACE = face.named_beside(ZIP)
     if sys.argv[1:] == ["--set-up"]:
         set_up_servers()
     elif sys.argv[1:] == ["--clean-up"]:

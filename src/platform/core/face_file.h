@@ -2,7 +2,8 @@
 // backend brings (pieces/face_file_fontconfig.cpp, which asks fontconfig;
 // pieces/face_file_beside_program.cpp, the file that comes with the
 // program on Windows; web/face_file_in_page.cpp.in, the bytes built into
-// the page).
+// the page; pieces/face_file_none.cpp, none, for a backend that looks for
+// none yet).
 #pragma once
 
 #include <string>
@@ -18,7 +19,8 @@ struct face_file {
     std::vector<unsigned char> contents;
 };
 
-// Liberation Serif, or another face drawn to Times New Roman's metrics.
+// The face the top CMakeLists.txt names (ZORVANTA_FACE), or another of its
+// families there.
 face_file find_face_file();
 
 // What find_face_file looks for, as a failure names it.

@@ -1,6 +1,10 @@
 // The headless backend: no window and no thread. The test types the keys,
 // sets the clock and the random draws, reads the canvas, and gets the main
 // loop back whenever it would rest.
+// Does: every function of backend.h on Linux, for the tests and the
+// fuzzers. Does not: show anything, keep real time (its clock is the
+// test's), rest, take a close, or end the process (program_exit is thrown
+// to the test instead).
 #include "headless.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-// The face's file on Windows: Liberation Serif comes with the program, in
+// The face's file on Windows: the face comes with the program, in
 // its folder, wherever that folder is (never through a path of another
 // system's).
 #include <windows.h>
@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "face_file.h"
+#include "face_names.h"
 
 namespace text {
 namespace {
@@ -53,11 +54,9 @@ std::vector<unsigned char> contents_of(const std::wstring& path) {
 
 }  // namespace
 
-const char* face_looked_for() { return ZV_FACE_FILE_NAME " beside zorvanta.exe"; }
+const char* face_looked_for() { return ZV_FACE_BESIDE_LOOKED_FOR; }
 
-// The usual cause either way: the program started from inside the zip, or
-// copied out of its folder alone, or an extraction cut short.
-const char* face_missing_remedy() { return "extract the whole zip, then start zorvanta.exe from its folder"; }
+const char* face_missing_remedy() { return ZV_FACE_BESIDE_MISSING; }
 const char* face_damaged_remedy() { return face_missing_remedy(); }
 
 // A file that is there but empty or unreadable is named, as a damaged face.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "face_file.h"
+#include "face_names.h"
 #include "quiet_stderr.h"
 
 namespace text {
@@ -46,7 +47,7 @@ std::string face_file_in_font_folders(bool only_its_own) {
 // is damaged.
 face_file face_of_the_family() {
     face_file found;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Serif:style=Regular"));
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(ZV_FACE_FAMILY ":style=Regular"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
@@ -67,15 +68,15 @@ face_file face_of_the_family() {
 
 }  // namespace
 
-const char* face_looked_for() { return "Liberation Serif (or Times New Roman)"; }
+const char* face_looked_for() { return ZV_FACE_FONTCONFIG_LOOKED_FOR; }
 
-const char* face_missing_remedy() { return "install the package fonts-liberation"; }
-const char* face_damaged_remedy() { return "reinstall the package that holds it (fonts-liberation)"; }
+const char* face_missing_remedy() { return ZV_FACE_FONTCONFIG_MISSING; }
+const char* face_damaged_remedy() { return ZV_FACE_FONTCONFIG_DAMAGED; }
 
 // The face the build names first, where fontconfig's folders hold it: the
 // file the Windows zip and the page carry, so that every system draws the
 // same pixels whatever other faces of the family it has (fontconfig would
-// pick fonts-liberation2's Liberation Serif, which draws a little
+// pick another package's copy of the family, which draws a little
 // otherwise). Fontconfig prints its own warnings (a home it cannot write
 // its cache in): a missing face is the one line the caller prints.
 face_file find_face_file() {

@@ -1,5 +1,21 @@
 // The SDL backend's window: an SDL2 window on the game's thread.
 //
+// Does: Linux (X11, Wayland natively or through Xwayland) and Windows; a
+// window of 800 x 600 pixels times the desktop's scale (X11's Xft.dpi, a
+// Wayland output's whole scale, each Windows monitor's), each pixel a
+// sharp block at a whole scale, else a block of the next whole scale
+// smoothed down; displays of 16, 24 and 30 bits; the window closed ends
+// the program with status 0; a display server silent for 5 s counts as
+// none (the other is taken where it answers); a start that fails or a
+// display lost under the game: one line on standard error (on Windows a
+// message box too) and status 1.
+// Does not: tell AltGr from the right Alt (SDL cannot: the right Alt
+// counts as AltGr); draw at a fractional scale on Wayland itself (SDL 2
+// draws at the next whole scale, the compositor shrinks the picture);
+// fill a window a window manager made another size (the picture stays at
+// its top left, black around it); draw the same random stimuli on both
+// systems (the C runtime's rand: glibc's on Linux, msvcrt's on Windows).
+//
 // SDL's video, the window, its events and its copies all stay on the one
 // thread that runs the passes, so a key goes from the display to the pass
 // and to the screen without a hand-over between threads. Typed keys go

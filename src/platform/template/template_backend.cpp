@@ -1,6 +1,12 @@
 // The template backend: every function of backend.h, each with its duty in
 // one line. A new backend starts as a copy of this folder (backend.h says
 // the rest); as it stands, the program says it has no display and ends.
+// Does: build on any system with a C++17 compiler, CMake and FreeType (the
+// pieces it links are portable: the pixels on the heap, no face's file);
+// keep the key queue, the passes' schedule and the real-time clock.
+// Does not: open a display or a window (its program ends at the start,
+// status 1), draw texts (it has no face), or show a failure beyond
+// standard error.
 #include <chrono>
 #include <cstdlib>
 

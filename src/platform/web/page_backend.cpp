@@ -1,5 +1,16 @@
 // The web backend: the game in a browser's page, built with emscripten.
 //
+// Does: the canvas at the screen's device pixels (blocks at a whole
+// ratio, else the next whole one smoothed down; smoothed below 800 x 600
+// device pixels), the keys as soon as the page shows, keys of its own on
+// a touch screen, AltGr's character as on the desktop.
+// Does not: close (there is no window: "3.Exit" ends the game, the page
+// says so and that reloading it plays again); wait (the browser runs the
+// passes, below); give any key with an Alt (a page cannot tell the two
+// Alts apart while a letter is typed); take the browser's own keys (Ctrl's,
+// the function keys); draw the desktop's random stimuli (emscripten's
+// rand, musl's).
+//
 // A page may not wait: the browser runs the passes from its own callbacks,
 // on the page's one thread. A key press runs them at once, from its event;
 // a running game's clock, from a timer set for the moment the last pass
