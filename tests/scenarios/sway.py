@@ -82,13 +82,20 @@ class Sway:
             self.env.pop("LSAN_OPTIONS", None)
         self.process = processes.start(as_player(self.env, ["sway", "-c", config]),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            self.wait_ready()
+        except BaseException:  # a test's clean-up comes only after its set-up
+            self.__exit__()
+            raise
+        return self
+
+    def wait_ready(self):
         # sway makes the Wayland socket first and its own IPC socket a moment later.
         wait_until(lambda: self.socket("wayland-") and self.socket("sway-ipc"), what="sway's sockets")
         self.env["WAYLAND_DISPLAY"] = self.socket("wayland-")
         self.env["SWAYSOCK"] = os.path.join(self.folder, self.socket("sway-ipc"))
         self.env["DISPLAY"] = wait_until(self.xwayland_display, what="sway's Xwayland display")
         wait_until(self.xwayland_managed, what="Xwayland up, with sway its window manager")
-        return self
 
     def __exit__(self, *_):
         # sway and what it started (Xwayland), which may outlive a sway killed.
