@@ -278,7 +278,7 @@ class MovedToAnotherDisplay(unittest.TestCase):
         self.assertEqual(self.size(), (1600, 1200))
         for output, size in (("HEADLESS-2", (800, 600)), ("HEADLESS-1", (1600, 1200))):
             with self.subTest(output=output):
-                self.sway.run(["swaymsg", "[class=%s] move container to output %s" % (APP_ID, output)])
+                self.sway.command("[class=%s] move container to output %s" % (APP_ID, output))
                 wait_until(lambda: self.size() == size, what="the window at %d x %d on %s" % (*size, output),
                            found=lambda: "%d x %d" % self.size())
                 expected = scaled_picture(first_screen, size).tobytes()

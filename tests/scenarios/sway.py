@@ -4,10 +4,19 @@ headless output, with Xwayland for X11 clients.
 sway refuses to run as root: as root, sway, the program, the key typist
 and the screenshots all run as the unprivileged user nobody, with a
 runtime folder of their own.
+
+On a loaded machine sway and its Xwayland get the processor seldom, and
+sway's single loop waits for Xwayland's answers while it takes Xwayland as
+its window manager: the program starts only once that is done, and the
+suite asks sway over its IPC socket itself, with a bound that grows with
+the slowdown, rather than with swaymsg, which gives up after a fixed 3 s
+and would start three processes for each of the many looks at the tree.
 """
 import json
 import os
 import shutil
+import socket
+import struct
 import subprocess
 import tempfile
 import time
@@ -15,11 +24,16 @@ import time
 from PIL import Image
 
 import processes
-from game_model import wait_until
+from game_model import SLOWDOWN, wait_until
 from program import Program
 from screen import Screen
 
 APP_ID = "org.zorvanta.Zorvanta"
+# sway's IPC: each message a header (magic, payload length, type; in the
+# machine's byte order) and a JSON payload.
+IPC_MAGIC = b"i3-ipc"
+IPC_HEADER = struct.Struct("=6sII")
+RUN_COMMAND, GET_TREE = 0, 4
 
 
 def as_player(env, command):
@@ -68,12 +82,20 @@ class Sway:
             self.env.pop("LSAN_OPTIONS", None)
         self.process = processes.start(as_player(self.env, ["sway", "-c", config]),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            self.wait_ready()
+        except BaseException:  # a test's clean-up comes only after its set-up
+            self.__exit__()
+            raise
+        return self
+
+    def wait_ready(self):
         # sway makes the Wayland socket first and its own IPC socket a moment later.
         wait_until(lambda: self.socket("wayland-") and self.socket("sway-ipc"), what="sway's sockets")
         self.env["WAYLAND_DISPLAY"] = self.socket("wayland-")
         self.env["SWAYSOCK"] = os.path.join(self.folder, self.socket("sway-ipc"))
-        wait_until(lambda: self.xwayland_display() is not None, what="Xwayland")
-        return self
+        self.env["DISPLAY"] = wait_until(self.xwayland_display, what="sway's Xwayland display")
+        wait_until(self.xwayland_managed, what="Xwayland up, with sway its window manager")
 
     def __exit__(self, *_):
         # sway and what it started (Xwayland), which may outlive a sway killed.
@@ -86,27 +108,72 @@ class Sway:
         return names[0] if names else None
 
     def xwayland_display(self):
-        """The X display that sway's Xwayland serves, once sway says; until
-        then None, and sway is asked again (the answer is written whole)."""
-        path = os.path.join(self.folder, "display")
-        name = ""
-        if os.path.exists(path):
-            with open(path) as f:
-                name = f.read().strip()
-        if not name:
-            self.run(["swaymsg", "exec", "printenv DISPLAY > {0}/display.new && mv {0}/display.new {0}/display"
-                      .format(self.folder)], check=False)
-        return name or None
+        """The X display sway opened for its Xwayland (the lock file of
+        which names sway's process, in digits ended by a NUL), or None
+        until it has."""
+        for lock in os.listdir("/tmp"):
+            if lock.startswith(".X") and lock.endswith("-lock"):
+                try:
+                    with open(os.path.join("/tmp", lock)) as f:
+                        owner = f.read().strip(" \n\0")
+                except OSError:  # another server's, just gone
+                    continue
+                if owner == str(self.process.pid):
+                    return ":" + lock[2:-len("-lock")]
+        return None
+
+    def xwayland_managed(self):
+        """Whether sway has taken Xwayland as its window manager, which
+        marks the root window once it has."""
+        found = self.run(["xprop", "-display", self.env["DISPLAY"], "-root", "_NET_SUPPORTING_WM_CHECK"],
+                         check=False).stdout
+        return b"window id" in found
 
     def state_x11_scale(self, dpi):
         """Writes Xft.dpi (bytes) into Xwayland's resource database, as a
         desktop's settings do for its X11 programs."""
-        self.run(["xprop", "-display", self.xwayland_display(), "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
+        self.run(["xprop", "-display", self.env["DISPLAY"], "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
                   "RESOURCE_MANAGER", "Xft.dpi:\t%s\n" % dpi.decode()])
 
     def run(self, command, check=True, **kwargs):
         return processes.run(as_player(self.env, command), "%s to answer from sway" % command[0],
                              check=check, capture_output=True, **kwargs)
+
+    def ask(self, kind, payload="", timeout=10.0):
+        """sway's answer (JSON) to one IPC message, within timeout seconds
+        (times the slowdown)."""
+        bound = timeout * SLOWDOWN
+        deadline = time.monotonic() + bound
+        data = payload.encode()
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as ipc:
+
+            def receive(size):
+                got = b""
+                while len(got) < size:
+                    ipc.settimeout(max(0.001, deadline - time.monotonic()))
+                    chunk = ipc.recv(size - len(got))
+                    if not chunk:
+                        raise AssertionError("sway closed its IPC connection before it answered")
+                    got += chunk
+                return got
+
+            try:
+                ipc.settimeout(bound)
+                ipc.connect(self.env["SWAYSOCK"])
+                ipc.sendall(IPC_HEADER.pack(IPC_MAGIC, len(data), kind) + data)
+                magic, length, _ = IPC_HEADER.unpack(receive(IPC_HEADER.size))
+                if magic != IPC_MAGIC:
+                    raise AssertionError("sway answered with a header of %r" % magic)
+                return json.loads(receive(length))
+            except socket.timeout:
+                raise AssertionError("waited %.1f s for sway to answer IPC message %d" % (bound, kind)) from None
+
+    def command(self, text):
+        """Runs one of sway's commands; fails with sway's error if it did not."""
+        results = self.ask(RUN_COMMAND, text)
+        failed = [r.get("error", "") for r in results if not r["success"]]
+        if failed:
+            raise AssertionError("sway refused %r: %s" % (text, "; ".join(failed)))
 
     def screen(self, x=0, y=0, width=1024, height=768):
         """What the output shows of the area (in the desktop's units), as an
@@ -120,7 +187,7 @@ class Sway:
     def view(self, matches):
         """The content rectangle (x, y, width, height) of the first view for
         which matches(node) holds, or None."""
-        tree = json.loads(self.run(["swaymsg", "-t", "get_tree", "-r"]).stdout)
+        tree = self.ask(GET_TREE)
         nodes = [tree]
         while nodes:
             node = nodes.pop()
@@ -216,11 +283,10 @@ class SwayGame(Program):
         # wherever the build is.
         binary = shutil.copy(binary, os.path.join(sway.folder, "zorvanta"))
         env = dict(sway.env)
-        if both:  # both offered; the window is looked for on Wayland
-            env["DISPLAY"] = sway.xwayland_display()
+        if not (x11 or both):
+            env.pop("DISPLAY")
         if x11:
             env.pop("WAYLAND_DISPLAY")
-            env["DISPLAY"] = sway.xwayland_display()
             matches = lambda node: (node.get("window_properties") or {}).get("class") == APP_ID  # noqa: E731
         else:
             matches = lambda node: node.get("app_id") == APP_ID  # noqa: E731
@@ -246,7 +312,7 @@ class SwayGame(Program):
 
     def request_close(self):
         kill = "[class=%s] kill" if self.x11 else "[app_id=%s] kill"
-        self.sway.run(["swaymsg", kill % APP_ID])
+        self.sway.command(kill % APP_ID)
 
     def stop(self):
         self.screen.stop_typist()
