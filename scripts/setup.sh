@@ -36,6 +36,7 @@ test=(
   wine64 icoutils chromium firefox-esr webkit2gtk-driver
   fonts-liberation2 fonttools
   stress-ng
+  libfaketime
 )
 # node and npm may come from elsewhere (NodeSource, whose nodejs holds npm
 # and conflicts with Debian's npm): Debian's only where they are missing.
@@ -51,10 +52,11 @@ package=(
   dpkg-dev lintian appstream desktop-file-utils devscripts strip-nondeterminism
 )
 # Another architecture's build: its cross compiler, the game's libraries
-# as that architecture's beside the machine's own (multiarch), and the
-# emulator that runs its program here.
+# as that architecture's beside the machine's own (multiarch), the
+# emulator that runs its program here, and the libfaketime that sets its
+# clock there.
 cross() {
-  packages+=(crossbuild-essential-"$1" qemu-user-static dpkg-dev "${libraries[@]/%/:$1}")
+  packages+=(crossbuild-essential-"$1" qemu-user-static dpkg-dev "${libraries[@]/%/:$1}" libfaketime:"$1")
 }
 # The fuzzers: clang with its libFuzzer.
 fuzz=(clang)

@@ -69,63 +69,6 @@ def glibc_rand(seed):
     return _libc.rand
 
 
-def _writable_c_library(pid):
-    """Where the C library's initialised writable data lies in the process
-    (pid, or "self"): (start, end), or None."""
-    with open("/proc/%s/maps" % pid) as f:
-        for line in f:
-            fields = line.split()
-            if len(fields) == 6 and fields[1].startswith("rw") and os.path.basename(fields[5]).startswith("libc.so"):
-                start, end = (int(x, 16) for x in fields[0].split("-"))
-                return start, end
-    return None
-
-
-def _c_library_words(seed):
-    """This process's C library's writable data after srand(seed)."""
-    start, end = _writable_c_library("self")
-    _libc.srand(ctypes.c_uint(seed))
-    return ctypes.string_at(start, end - start)
-
-
-def _glibc_state_place():
-    """Where glibc keeps its generator's state in its writable data (31
-    words in a row: the one run of exactly as many words that two seeds set
-    differently), as (first, last) offsets; None where no such run stands
-    out."""
-    one, two = _c_library_words(1), _c_library_words(2)
-    runs, run = [], None
-    for at in range(0, len(one) - 3, 4):
-        if one[at:at + 4] != two[at:at + 4]:
-            run = at if run is None else run
-        elif run is not None:
-            runs.append((run, at))
-            run = None
-    state = [(first, last) for first, last in runs if last - first == 31 * 4]
-    return state[0] if len(state) == 1 else None
-
-
-def glibc_seed(pid, candidates):
-    """Which of the candidate seeds the process gave glibc's srand, read from
-    its generator's state before its first rand: None where that cannot be
-    read, or no candidate fits. The state is looked for anywhere in the
-    process's C library's writable data, not at this process's offset: a
-    glibc built for another processor (an arm64 program under qemu-user,
-    whose memory lies in the emulator's) keeps the same 31 words elsewhere."""
-    theirs, place = _writable_c_library(pid), _glibc_state_place()
-    if theirs is None or place is None:
-        return None
-    first, last = place
-    try:
-        with open("/proc/%d/mem" % pid, "rb") as memory:
-            memory.seek(theirs[0])
-            data = memory.read(theirs[1] - theirs[0])
-    except OSError:
-        return None
-    fits = [seed for seed in candidates if _c_library_words(seed)[first:last] in data]
-    return fits[0] if len(fits) == 1 else None
-
-
 def windows_rand(seed):
     """The Windows C runtime's rand after srand(seed)."""
     state = seed

@@ -17,7 +17,7 @@ from Xlib import X
 
 import processes
 from game_model import CURSOR, CYAN, RED, YELLOW, wait_until
-from program import Program
+from program import SEED, Program, clock_fixed_at
 from screen import Screen
 from x11 import XServer
 
@@ -215,20 +215,14 @@ class NestedGame(Program):
     def __init__(self, nested, binary, x11=False):
         self.nested = nested
         nested.focus()
-        super().__init__(NestedScreen(nested), [binary], nested.environment(x11), start_within=15)
+        env = dict(nested.environment(x11), **clock_fixed_at(SEED, binary))
+        super().__init__(NestedScreen(nested), [binary], env, start_within=15)
         self.screen.settle()
 
-    def gone(self):
-        """A stopped program's window may stay on the compositor's output a
-        moment: a start made again must not take it for its first screen."""
-        screen = self.screen
-        screen.wait_for(lambda: not screen.cursor_at(1), what="the stopped program's window to go")
-
     def first_screen(self, timeout):
-        """Looks where the last start showed it (the compositor places the
-        window alike each time): a look at the whole screen is too slow at
-        a scale of 2 to see the first screen in the second it was seeded."""
+        """Looks where the last program showed it (the compositor places the
+        window alike each time): a look at the whole screen is slow at a
+        scale of 2."""
         screen = self.screen
         screen.wait_for(lambda: screen.cursor_at(1) if screen.origin is not None else screen.locate(),
                         timeout=timeout, what="the first screen")
-        return self.launched, time.time()

@@ -1,7 +1,7 @@
 """The scenarios a player meets, written once for every platform.
 
-A scenario that plays no game says so (plays), and its program is not
-started again until the second its game seeded in is known. A suite binds
+A scenario that plays no game says so (plays); one that plays knows its
+stimuli from the calendar second the program's clock is set to. A suite binds
 them to a driver (acceptance_test.py: X11, sway, GNOME's and
 KDE's compositors; wine_test.py: Wine; web_test.py: a browser's page)
 through a Scenario base of its own, a unittest.TestCase that gives:

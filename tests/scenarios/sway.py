@@ -25,7 +25,7 @@ from PIL import Image
 
 import processes
 from game_model import SLOWDOWN, wait_until
-from program import Program
+from program import SEED, Program, clock_fixed_at
 from screen import Screen
 
 APP_ID = "org.zorvanta.Zorvanta"
@@ -290,25 +290,16 @@ class SwayGame(Program):
             matches = lambda node: (node.get("window_properties") or {}).get("class") == APP_ID  # noqa: E731
         else:
             matches = lambda node: node.get("app_id") == APP_ID  # noqa: E731
+        env.update(clock_fixed_at(SEED, binary))
         super().__init__(SwayScreen(sway, matches), as_player(env, [binary]), None)
 
     def before_start(self):
         self.screen.start_typist()
 
     def first_screen(self, timeout):
-        """A Wayland window joins sway's tree with its first frame, which
-        the program draws after seeding; an X11 one when it is mapped,
-        before. Waiting for a look at the first screen as well would take
-        the start past its second most times at a scale of 2."""
         wait_until(lambda: self.sway.view(self.screen.matches) is not None, timeout=timeout,
                    what="the window in sway's tree")
-        seeded_by = time.time() if not self.x11 else None
         self.screen.wait_for(lambda: self.screen.cursor_at(1), timeout=timeout, what="the first screen")
-        return self.launched, seeded_by or time.time()
-
-    def gone(self):
-        """A start made again must not find the stopped program's window."""
-        wait_until(lambda: self.sway.view(self.screen.matches) is None, what="the stopped program's window to go")
 
     def request_close(self):
         kill = "[class=%s] kill" if self.x11 else "[app_id=%s] kill"

@@ -2,8 +2,9 @@
 """The Windows build under Wine: its zip unpacked into a folder of its own,
 zorvanta.exe started there by Wine in a private Xvfb, and the scenarios a
 player meets first, as on Linux: keys typed through the X server reach the
-program as Windows keyboard messages, its seed is the start-up second and
-its stimuli come from the Windows C runtime's rand.
+program as Windows keyboard messages, its seed is the second its calendar
+clock is set to (libfaketime preloaded into Wine, whose clock reads the
+machine's) and its stimuli come from the Windows C runtime's rand.
 
 Usage: wine_test.py ZIP LINUX_BINARY WINEPREFIX --set-up
        wine_test.py ZIP LINUX_BINARY WINEPREFIX [Scenario ...]

@@ -15,7 +15,7 @@ from Xlib.ext import xtest
 
 import processes
 from game_model import SLOWDOWN, glibc_rand, wait_until
-from program import Program
+from program import SEED, Program, clock_fixed_at
 from screen import Screen
 
 
@@ -312,8 +312,8 @@ class Game(Program):
         """shown: whether the first screen shows, when not by its cursor."""
         command = command if isinstance(command, list) else [command]
         self.shown = shown or (lambda: server.cursor_at(1))
-        super().__init__(server, command, dict(server.environment(), **(extra_env or {})), generator, start_within,
-                         plays)
+        env = dict(server.environment(), **clock_fixed_at(SEED, command[0]), **(extra_env or {}))
+        super().__init__(server, command, env, generator, start_within, plays)
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
         server.display.sync()
 
@@ -322,25 +322,8 @@ class Game(Program):
         return self.screen
 
     def first_screen(self, timeout):
-        """The program seeds after its window opens: the earliest moment is
-        the start of the last look that did not find the window, before any
-        look found it (a window manager reparenting the window can hide it
-        from a look that walks the tree meanwhile)."""
-        looks = {"without the window": self.launched, "found": False}
-
-        def shown():
-            began = time.time()
-            if not self.place_drawing_area():
-                if not looks["found"]:
-                    looks["without the window"] = began
-                return False
-            looks["found"] = True
-            return self.shown()
-        wait_until(shown, timeout=timeout, what="the first screen", found=self.describe_window)
-        return looks["without the window"], time.time()
-
-    def gone(self):
-        wait_until(lambda: self.screen.find_window("Windows BGI") is None, what="the window to go")
+        wait_until(lambda: self.place_drawing_area() and self.shown(), timeout=timeout, what="the first screen",
+                   found=self.describe_window)
 
     def describe_window(self):
         if self.window is None:
