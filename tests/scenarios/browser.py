@@ -19,13 +19,11 @@ import shutil
 import subprocess
 import sys
 import threading
-import time
 
 from PIL import Image
 
 import processes
 from game_model import Board, musl_rand, wait_until
-from program import STARTS
 from screen import Screen
 from x11 import XServer
 
@@ -276,18 +274,11 @@ class WebGame(Board):
 def open_game(browser, url, seed, **view):
     """The page at url (view: Page's window) with its game on the first
     screen and every stimulus known: its wall clock fixed at the start of
-    the second seed where the engine can, else the second it seeded its
-    generator in learnt as a desktop's is (a page that may have seeded in
-    either of two seconds is opened again, a few times at most)."""
-    for _ in range(STARTS):
-        before = int(time.time())
-        page = Page(browser, url, now=seed * 1000, **view)
-        if page.fixed:
-            return WebGame(page, seed)
-        game = WebGame(page, before)
-        if int(time.time()) == before:
-            return game
-    raise AssertionError("the second the page seeded in was not known after %d openings" % STARTS)
+    the second seed, as every engine's driver here fixes it."""
+    page = Page(browser, url, now=seed * 1000, **view)
+    if not page.fixed:
+        raise AssertionError("the page's wall clock could not be fixed, so its stimuli are not known")
+    return WebGame(page, seed)
 
 
 def driver_folder():
