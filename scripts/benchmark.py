@@ -393,11 +393,8 @@ def chromium_to_audit():
                               preexec_fn=ends_with_this_process)
     try:
         port_file = os.path.join(profile, "DevToolsActivePort")
-        try:
-            poll(lambda: os.path.exists(port_file) and open(port_file).read().count("\n") >= 1, timeout=30,
-                 every=0.05)
-        except RuntimeError:
-            raise RuntimeError("Chromium gave no DevTools port within 30 s") from None
+        poll(lambda: os.path.exists(port_file) and open(port_file).read().count("\n") >= 1,
+             "Chromium's DevTools port", timeout=30, every=0.05)
         with open(port_file) as f:
             yield int(f.readline())
     finally:

@@ -8,8 +8,10 @@ Module['instantiateWasm'] = function(imports, receiveInstance) {
     return new Response(response.body.pipeThrough(new DecompressionStream('gzip')),
                         {headers: {'Content-Type': 'application/wasm'}});
   });
-  WebAssembly.instantiateStreaming(program, imports).then(function(result) {
-    receiveInstance(result.instance, result.module);
+  // The program starts in a task of its own once it is compiled and the
+  // page's first layout (page.js) is done.
+  Promise.all([WebAssembly.instantiateStreaming(program, imports), zorvantaLayout.laidOut]).then(function(done) {
+    setTimeout(function() { receiveInstance(done[0].instance, done[0].module); });
   }, abort);
   return {};
 };

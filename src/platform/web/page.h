@@ -15,12 +15,12 @@ int zv_page_has_canvas();
 // key_room bytes) and handed to zv_key_pressed.
 void zv_page_open(const char* title, const unsigned char* icon, int side, char* key_value, int key_room);
 
-// Puts a box of pixels on the game's canvas: from rgba (800 x 600, red,
-// green, blue and alpha), the box x, y, width by height.
+// Puts a box of pixels on the game's canvas: rgba (width by height, red,
+// green, blue and alpha, row after row) at x, y.
 void zv_page_put(const std::uint32_t* rgba, int x, int y, int width, int height);
 
-// Puts a box of pixels on the shown canvas: from rgba (the shown canvas's
-// size, as zv_page_view_sized gave it), the box x, y, width by height.
+// Puts a box of pixels on the shown canvas (its size as
+// zv_page_view_sized gave it): rgba (width by height, as above) at x, y.
 void zv_page_put_view(const std::uint32_t* rgba, int x, int y, int width, int height);
 
 // Stops taking key presses.

@@ -22,7 +22,49 @@ mergeInto(LibraryManager.library, {
   },
 
   $zorvantaLayout__deps: ['$zorvanta'],
+  // The page's first layout, in a task of its own as soon as the page is
+  // parsed (this script is its last element), before the program starts
+  // (module.js waits for it): the program's first task then lays out only
+  // what it changes.
+  $zorvantaLayout__postset: 'zorvantaLayout.laidOut = zorvantaLayout.layOutFirst();',
   $zorvantaLayout: {
+    laidOut: null,
+
+    layOutFirst: function() {
+      var layout = this;
+      return new Promise(function(resolve) {
+        setTimeout(function() {
+          document.body.classList.add('unplaced');
+          if (window.matchMedia('(pointer: coarse)').matches) layout.showKeys();
+          layout.room();
+          resolve();
+        });
+      });
+    },
+
+    // On a touch screen, keys of the page's own: shown where the main
+    // pointer is coarse, or from the first touch.
+    showKeys: function() {
+      var keys = document.getElementById('keys');
+      if (!keys.hidden) return;
+      keys.hidden = false;
+      document.getElementById('keyboard').hidden = false;
+      if (zorvanta.context) this.arrange();
+    },
+
+    // The room the page leaves the view and the keys, in CSS pixels, read
+    // before anything is written, so that the page is laid out once.
+    room: function() {
+      var keys = document.getElementById('keys');
+      var m = zorvanta.margin;
+      return {
+        width: document.documentElement.clientWidth - 2 * m,
+        height: window.innerHeight - 2 * m - document.getElementById('said').offsetHeight,
+        keysWidth: keys.offsetWidth,
+        keysHeight: keys.offsetHeight,
+      };
+    },
+
     // The device pixels per canvas pixel that fit a box of CSS pixels,
     // never above the device's own ratio (800 x 600 CSS pixels): the
     // core's rule for a view of any size.
@@ -57,16 +99,16 @@ mergeInto(LibraryManager.library, {
       var keys = document.getElementById('keys');
       var said = document.getElementById('said');
       var m = zorvanta.margin, gap = zorvanta.gap;
-      var width = document.documentElement.clientWidth - 2 * m;
-      var height = window.innerHeight - 2 * m - said.offsetHeight;
-      var keysWidth = keys.hidden ? 0 : keys.offsetWidth + gap;
-      var keysHeight = keys.hidden ? 0 : keys.offsetHeight + gap;
+      var room = this.room();
+      var width = room.width, height = room.height;
+      var keysWidth = keys.hidden ? 0 : room.keysWidth + gap;
+      var keysHeight = keys.hidden ? 0 : room.keysHeight + gap;
       // The same room as last time is the same arrangement: a browser may
       // tell of a resize that changed nothing (Chromium does as a phone's
       // page opens), and arranging again draws the whole view again.
-      var room = [dpr, width, height, keysWidth, keysHeight].join(' ');
-      if (room === zorvanta.arrangedFor) return;
-      zorvanta.arrangedFor = room;
+      var arrangement = [dpr, width, height, keysWidth, keysHeight].join(' ');
+      if (arrangement === zorvanta.arrangedFor) return;
+      zorvanta.arrangedFor = arrangement;
       var under = this.ratioFor(width, height - keysHeight, dpr);
       var beside = this.ratioFor(width - keysWidth, height, dpr);
       var keysBeside = !keys.hidden && beside > under;
@@ -87,13 +129,14 @@ mergeInto(LibraryManager.library, {
         keys.style.left = left + cssWidth + gap + 'px';
         keys.style.top = top + 'px';
       } else {
-        keys.style.left = m + Math.max(0, (width - keys.offsetWidth) / 2) + 'px';
+        keys.style.left = m + Math.max(0, (width - room.keysWidth) / 2) + 'px';
         keys.style.top = below + 'px';
         below += keysHeight;
       }
       said.style.left = left + 'px';
       said.style.top = below + 'px';
       said.style.width = Math.max(cssWidth, 200) + 'px';
+      document.body.classList.remove('unplaced');
       zorvanta.viewContext = view.getContext('2d', {alpha: false});
       _zv_page_view_sized(view.width, view.height);
     },
@@ -135,12 +178,14 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(title);
     zorvantaKeepOffline();
 
-    // The icon as the page's favicon.
-    var iconCanvas = document.createElement('canvas');
-    iconCanvas.width = iconCanvas.height = side;
+    // The icon as the page's favicon, made in a task of its own.
     var pixels = new Uint8ClampedArray(HEAPU8.slice(icon, icon + side * side * 4).buffer);
-    iconCanvas.getContext('2d').putImageData(new ImageData(pixels, side, side), 0, 0);
-    document.getElementById('icon').href = iconCanvas.toDataURL('image/png');
+    setTimeout(function() {
+      var iconCanvas = document.createElement('canvas');
+      iconCanvas.width = iconCanvas.height = side;
+      iconCanvas.getContext('2d').putImageData(new ImageData(pixels, side, side), 0, 0);
+      document.getElementById('icon').href = iconCanvas.toDataURL('image/png');
+    });
 
     // Opaque: a canvas reads back transparent where nothing was drawn.
     zorvanta.context = zorvanta.canvas.getContext('2d', {alpha: false});
@@ -164,17 +209,10 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('keydown', zorvanta.onKeyDown);
     window.focus();
 
-    // On a touch screen, keys of the page's own: shown where the main
-    // pointer is coarse, or from the first touch. A tap is the key typed.
+    // The on-screen keys from the first touch (zorvantaLayout.showKeys).
+    // A tap is the key typed.
     var keys = document.getElementById('keys');
-    var showKeys = function() {
-      if (!keys.hidden) return;
-      keys.hidden = false;
-      document.getElementById('keyboard').hidden = false;
-      zorvantaLayout.arrange();
-    };
-    if (window.matchMedia('(pointer: coarse)').matches) showKeys();
-    window.addEventListener('touchstart', showKeys, {passive: true, once: true});
+    window.addEventListener('touchstart', function() { zorvantaLayout.showKeys(); }, {passive: true, once: true});
     keys.addEventListener('pointerdown', function(event) {
       var key = event.target.closest('button');
       event.preventDefault();
@@ -188,23 +226,28 @@ mergeInto(LibraryManager.library, {
       if (!document.hidden && zorvanta.press) callUserCallback(function() { _zv_page_shown(); });
     });
 
-    zorvantaLayout.arrange();
-    zorvantaLayout.follow();
+    // The view is sized in a task of its own, before the first pass's.
+    setTimeout(function() {
+      zorvantaLayout.arrange();
+      zorvantaLayout.follow();
+    });
   },
 
   zv_page_put__deps: ['$zorvanta'],
-  zv_page_put: function(rgba, x, y, width, height) {
+  $zorvantaPut: function(context, rgba, x, y, width, height) {
     // A view of the program's memory, made anew: the memory may have grown.
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, zorvanta.width * zorvanta.height * 4);
-    zorvanta.context.putImageData(new ImageData(pixels, zorvanta.width, zorvanta.height),
-                                  0, 0, x, y, width, height);
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    context.putImageData(new ImageData(pixels, width, height), x, y);
   },
 
-  zv_page_put_view__deps: ['$zorvanta'],
+  zv_page_put__deps: ['$zorvanta', '$zorvantaPut'],
+  zv_page_put: function(rgba, x, y, width, height) {
+    zorvantaPut(zorvanta.context, rgba, x, y, width, height);
+  },
+
+  zv_page_put_view__deps: ['$zorvanta', '$zorvantaPut'],
   zv_page_put_view: function(rgba, x, y, width, height) {
-    var view = zorvanta.view;
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, view.width * view.height * 4);
-    zorvanta.viewContext.putImageData(new ImageData(pixels, view.width, view.height), 0, 0, x, y, width, height);
+    zorvantaPut(zorvanta.viewContext, rgba, x, y, width, height);
   },
 
   zv_page_close__deps: ['$zorvanta'],
@@ -215,6 +258,7 @@ mergeInto(LibraryManager.library, {
   },
 
   zv_page_say: function(line) {
+    document.body.classList.remove('unplaced');
     document.getElementById('status').textContent = UTF8ToString(line);
   },
 

@@ -22,7 +22,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <vector>
+#include <memory>
 
 #include "backend.h"
 #include "canvas.h"
@@ -44,11 +44,13 @@ long due_timer = 0;  // 0: none set
 // The value of the key press being handed over (KeyboardEvent.key).
 char key_value[64];
 
-// The canvas as the page's canvases take it: red, green, blue and alpha,
-// the game's and the shown one's.
+// A box of the canvas as the page's canvases take it: red, green, blue and
+// alpha, the game's and the shown one's; each box's rows one after the
+// other, so that the browser reads the box's pixels and no more.
 std::uint32_t rgba[canvas::width * canvas::height];
+// Only what was just made of it goes onto the page: it is never cleared.
 scaled::picture view;
-std::vector<std::uint32_t> view_rgba;
+std::unique_ptr<std::uint32_t[]> view_rgba;
 // Whether any of the canvas has gone onto the page yet: till then the
 // shown canvas is the black a canvas starts as, whatever its size.
 bool put_any = false;
@@ -65,22 +67,19 @@ std::uint32_t rgba_of(std::uint32_t rgb) {
 
 // The shown canvas's pixels of a box of the canvas, by the rule for scales.
 void put_view_box(const canvas::rect& box) {
-    if (view_rgba.empty()) return;
+    if (!view_rgba) return;
     const canvas::rect d = view.device_box(box);
-    std::uint32_t* first = view_rgba.data() + static_cast<std::size_t>(d.y0) * view.width() + d.x0;
-    view.render(canvas::pixels(), d, first, view.width());
-    for (int y = d.y0; y < d.y1; ++y)
-        for (int x = d.x0; x < d.x1; ++x) {
-            std::uint32_t& p = view_rgba[static_cast<std::size_t>(y) * view.width() + x];
-            p = rgba_of(p);
-        }
-    zv_page_put_view(view_rgba.data(), d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+    const std::size_t count = static_cast<std::size_t>(d.x1 - d.x0) * (d.y1 - d.y0);
+    view.render(canvas::pixels(), d, view_rgba.get(), d.x1 - d.x0);
+    for (std::size_t i = 0; i < count; ++i) view_rgba[i] = rgba_of(view_rgba[i]);
+    zv_page_put_view(view_rgba.get(), d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
 }
 
 void put_box(const canvas::rect& box) {
     const std::uint32_t* pixels = canvas::pixels();
+    std::uint32_t* out = rgba;
     for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x) rgba[y * canvas::width + x] = rgba_of(pixels[y * canvas::width + x]);
+        for (int x = box.x0; x < box.x1; ++x) *out++ = rgba_of(pixels[y * canvas::width + x]);
     zv_page_put(rgba, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     put_view_box(box);
     put_any = true;
@@ -124,7 +123,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double zv_page_view_scale(double ratio, double r
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zv_page_view_sized(int width, int height) {
     view = scaled::picture(width, height);
-    view_rgba.assign(static_cast<std::size_t>(width) * height, 0);
+    view_rgba.reset(new std::uint32_t[static_cast<std::size_t>(width) * height]);
     // Sized as the page opens, before the first pass, it stays black.
     if (put_any) put_view_box({0, 0, canvas::width, canvas::height});
 }
@@ -151,10 +150,12 @@ void close_window() {
     zv_page_close();
 }
 
+// The first pass runs in a task of its own, after the one that opened
+// the page: neither keeps the page busy long.
 void run_passes(pass_function pass, void* state) {
     the_pass = pass;
     the_state = state;
-    run_due_passes();
+    due_timer = emscripten_set_timeout(on_due_timer, 0, nullptr);
     emscripten_exit_with_live_runtime();
 }
 
