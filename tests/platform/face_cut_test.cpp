@@ -8,24 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "face_file.h"
+#include "test_face_piece.h"
 #include "text.h"
-
-namespace {
-std::string chosen_face;
-}  // namespace
-
-// The face piece of this test: the file it chose.
-namespace text {
-face_file find_face_file() {
-    face_file file;
-    file.path = chosen_face;
-    return file;
-}
-const char* face_looked_for() { return "the test's face"; }
-const char* face_missing_remedy() { return "build the test again"; }
-const char* face_damaged_remedy() { return face_missing_remedy(); }
-}  // namespace text
 
 namespace {
 
@@ -74,7 +58,7 @@ class FaceCut : public ::testing::TestWithParam<int> {
 protected:
     static void open(const char* path) {
         text::close_face();
-        chosen_face = path;
+        test_face::path = path;
         ASSERT_EQ(text::open_face(), "") << path;
     }
     void TearDown() override { text::close_face(); }

@@ -10,28 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "face_file.h"
+#include "test_face_piece.h"
 #include "text.h"
 
 namespace {
 
-std::string face_path;  // the file the next open_face finds
-
 std::string made_face(const std::string& name) { return ZV_MADE_FACES "/" + name; }
 
 }  // namespace
-
-// The face piece of these tests: the file the test names.
-namespace text {
-face_file find_face_file() {
-    face_file file;
-    file.path = face_path;
-    return file;
-}
-const char* face_looked_for() { return "the test's face"; }
-const char* face_missing_remedy() { return "name the test's face"; }
-const char* face_damaged_remedy() { return "make the test's faces again"; }
-}  // namespace text
 
 namespace {
 
@@ -60,7 +46,7 @@ protected:
 
     static std::string open(const std::string& path) {
         text::close_face();
-        face_path = path;
+        test_face::path = path;
         return text::open_face();
     }
 };
