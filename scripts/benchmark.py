@@ -543,7 +543,9 @@ def on_wayland(binary):
     from sway import Sway, as_player  # noqa: E402
     with Sway() as sway:
         program = shutil.copy(binary, os.path.join(sway.folder, "zorvanta"))
-        env = dict(sway.env, WAYLAND_DEBUG="client")
+        # Natively: without Xwayland's display, which it would take at scale 1.
+        env = {name: value for name, value in sway.env.items() if name != "DISPLAY"}
+        env["WAYLAND_DEBUG"] = "client"
         log = os.path.join(sway.folder, "messages")
         startups = []
         process = None  # the last one stays for the keys
