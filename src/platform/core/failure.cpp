@@ -6,9 +6,9 @@
 #include "backend.h"
 
 void report_failure(const char* line) {
-    std::fputs("zorvanta: ", stderr);
-    std::fputs(line, stderr);
-    std::fputc('\n', stderr);
+    // One write: standard error is unbuffered, and the line reaches a log
+    // whole, never cut by another process's output.
+    std::fprintf(stderr, "zorvanta: %s\n", line);
     std::fflush(stderr);
     backend::show_failure(line);
 }
