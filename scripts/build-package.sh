@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package, build-package/zorvanta_<version>_amd64.deb,
-# by the README's commands, in a build folder made afresh. The package
+# with the package preset and cpack, in a build folder made afresh. The package
 # preset's build takes Debian's flags with every hardening feature and the
 # stack clash and control-flow protection
 # (packaging/debian/build-flags.cmake), and cpack gives the same bytes

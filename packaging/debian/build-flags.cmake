@@ -1,6 +1,6 @@
 # The protections of a program built for a Debian system's /usr, however
-# it is built: by the package preset (the README's commands and
-# scripts/build-package.sh) or by a packager's dpkg-buildpackage with dh.
+# it is built: by the package preset (scripts/build-package.sh) or by a
+# packager's dpkg-buildpackage with dh.
 # Included before any target, so every unit of the program takes them.
 #
 # A packager gives the distribution's flags (dh exports them, CMake reads
