@@ -1,5 +1,5 @@
 // Drives a browser from Debian's packages for the web build's tests and
-// benchmark (tests/browser.py): `node browser.js ENGINE`, then one JSON
+// benchmark (tests/scenarios/browser.py): `node browser.js ENGINE`, then one JSON
 // command a line on standard input, one JSON answer a line on standard
 // output ({"error": ...} when a command fails). No driver downloads a
 // browser: each is given Debian's.

@@ -1,8 +1,11 @@
 // desktop.h - what the SDL window does differently on each system.
 //
 // window.cpp is the same everywhere; each system's file gives these:
-// desktop_linux.cpp (X11 and Wayland, with x11.cpp and session_bus.cpp)
-// and desktop_windows.cpp.
+// desktop_linux.cpp (X11 and Wayland, with x11.cpp and wayland.cpp, and
+// the bounded first looks at the servers SDL would wait on for ever:
+// first_answer.cpp, session_bus.cpp, x_server.cpp) and
+// desktop_windows.cpp. display_size.cpp, the window's size on its
+// display, is shared by both.
 #pragma once
 
 #include <SDL.h>

@@ -20,9 +20,10 @@
 // thread that runs the passes, so a key goes from the display to the pass
 // and to the screen without a hand-over between threads. Typed keys go
 // into the key queue straight from SDL's event filter. The canvas is
-// copied into the window surface (no GPU renderer: the X11 framebuffer
-// path is the quickest here). What differs between systems is in
-// desktop.h.
+// copied into the window surface, which SDL writes straight into the
+// window's pixels where it knows their layout (X11 at 16, 24 and 32 bits,
+// Windows: the quickest way) and shows through a texture elsewhere
+// (Wayland, 30-bit X11). What differs between systems is in desktop.h.
 #include "window.h"
 
 #include <SDL.h>

@@ -3,7 +3,9 @@
 // Does: the canvas at the screen's device pixels (blocks at a whole
 // ratio, else the next whole one smoothed down; smoothed below 800 x 600
 // device pixels), the keys as soon as the page shows, keys of its own on
-// a touch screen, AltGr's character as on the desktop.
+// a touch screen, AltGr's character as on the desktop; a page shown again
+// after its tab was hidden (where the browser slows its timers) brought up
+// to date at once.
 // Does not: close (there is no window: "3.Exit" ends the game, the page
 // says so and that reloading it plays again); wait (the browser runs the
 // passes, below); give any key with an Alt (a page cannot tell the two
