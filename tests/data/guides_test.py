@@ -92,7 +92,10 @@ def faults_of(guide, text, files, made, tests):
         if names_a_test(word):
             label = word.split(".")[0]
             has_label = label not in LABELS or any(test.startswith(label + ".") for test in tests)
-            if has_label and word not in tests and not file_is_there(word, files, made):
+            # A name the CMake files make for every label, such as
+            # ${label}.suite where a label's tests cannot run.
+            made_for_labels = re.search(r"\}\." + re.escape(word.split(".", 1)[1]) + r"\b", made)
+            if has_label and word not in tests and not made_for_labels and not file_is_there(word, files, made):
                 faults.append(f"{guide}: no test is named {word}")
         elif names_a_file(word) and word not in new_files and not file_is_there(word, files, made):
             faults.append(f"{guide}: {word} is neither in the tree nor made by the build")

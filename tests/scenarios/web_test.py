@@ -196,8 +196,8 @@ class FirstScreen(scenarios.FirstScreen, Scenario):
         picture = self.s.shown()
         self.assertEqual(picture.size, (1600, 1200))
         blocks, halved = each_pixel_a_block(picture, 2)
-        self.assertTrue(blocks and halved.tobytes() == shown, "not each pixel a 2 x 2 block: " + save_rgb(
-            picture.tobytes(), "scale-2", picture.size))
+        if not (blocks and halved.tobytes() == shown):
+            self.fail("not each pixel a 2 x 2 block: " + save_rgb(picture.tobytes(), "scale-2", picture.size))
 
 
 class Endings(scenarios.Endings, Scenario):
@@ -577,7 +577,9 @@ class AppScenario(Scenario):
             self.s.offline()
         self.s.reload()
         self.game = WebGame(self.s, SEED)
-        self.assertEqual(self.s.rgb(), first, "another first screen offline: " + save_rgb(self.s.rgb(), "offline"))
+        offline = self.s.rgb()
+        if offline != first:
+            self.fail("another first screen offline: " + save_rgb(offline, "offline"))
 
     def second_build(self):
         """The page built again with a small change (a line in its head),
