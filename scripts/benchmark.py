@@ -22,8 +22,8 @@ Usage: scripts/benchmark.py [BUILD_DIR]   (default build; run scripts/build.sh f
                                            canvas, the browser's processor
                                            use at rest; default
                                            build-web/index.html)
-Takes about two minutes (a whole game runs out its time); under
-Wine about a minute; in the browsers about four minutes.
+Takes about a minute and a quarter (a whole game runs out its time);
+under Wine under a minute; in the browsers about two and a half minutes.
 Exits 1 if a figure is over its budget.
 """
 import contextlib
