@@ -34,7 +34,10 @@ dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Section|Depends|Recommends)
 # GNOME's Wayland draws the title bar through libdecor's plugin.
 dpkg-deb --field "$deb" Recommends Depends | grep -q 'libdecor-0-plugin-1-cairo' ||
   { echo "libdecor's plugin is neither recommended nor required"; exit 1; }
-lintian --fail-on error,warning "$deb"
+# lintian leaves a file of its own in TMPDIR: in a folder removed after.
+lintian_folder=$(mktemp -d)
+TMPDIR=$lintian_folder lintian --fail-on error,warning "$deb" || { rm -rf "$lintian_folder"; exit 1; }
+rm -rf "$lintian_folder"
 
 id=org.zorvanta.Zorvanta
 # Removed however the test ends (again after the removal below: a no-op).

@@ -49,7 +49,7 @@ web=(
   emscripten dpkg-dev strip-nondeterminism fonttools zopfli
 )
 package=(
-  dpkg-dev lintian appstream desktop-file-utils devscripts strip-nondeterminism
+  dpkg-dev debhelper lintian appstream desktop-file-utils devscripts strip-nondeterminism
 )
 # Another architecture's build: its cross compiler, the game's libraries
 # as that architecture's beside the machine's own (multiarch), the

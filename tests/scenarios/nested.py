@@ -27,17 +27,32 @@ from x11 import XServer
 KWIN_COPY = os.path.join(os.path.expanduser("~"), ".cache", "zorvanta-tests", "kwin_wayland")
 
 
+def session_bus(folder):
+    """The command that runs a compositor on a session bus of its own,
+    whose socket is in folder: Debian's session bus makes it in /tmp,
+    where it stays after the bus ends."""
+    with open("/usr/share/dbus-1/session.conf") as f:
+        settings = f.read()
+    listen = "<listen>unix:tmpdir=/tmp</listen>"
+    if listen not in settings:
+        raise RuntimeError("the session bus's settings no longer listen in /tmp: " + listen)
+    path = os.path.join(folder, "session-bus.conf")
+    with open(path, "w") as f:
+        f.write(settings.replace(listen, "<listen>unix:dir=%s</listen>" % folder))
+    return ["dbus-run-session", "--config-file=" + path, "--"]
+
+
 def compositor_command(kind, folder, scale):
     """The command that starts the compositor nested, its Wayland socket
     named wayland-nested in folder, with Xwayland."""
     if kind == "mutter":
-        return ["dbus-run-session", "--", "mutter", "--nested", "--wayland", "--wayland-display=wayland-nested"]
+        return session_bus(folder) + ["mutter", "--nested", "--wayland", "--wayland-display=wayland-nested"]
     if not os.path.exists(KWIN_COPY):
         os.makedirs(os.path.dirname(KWIN_COPY), exist_ok=True)
         shutil.copy("/usr/bin/kwin_wayland", KWIN_COPY + ".new")
         os.replace(KWIN_COPY + ".new", KWIN_COPY)
-    return ["dbus-run-session", "--", KWIN_COPY, "--xwayland", "--socket", "wayland-nested",
-            "--width", "1024", "--height", "768", "--scale", str(scale)]
+    return session_bus(folder) + [KWIN_COPY, "--xwayland", "--socket", "wayland-nested",
+                                  "--width", "1024", "--height", "768", "--scale", str(scale)]
 
 
 class Nested:
