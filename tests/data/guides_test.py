@@ -89,6 +89,8 @@ def faults_of(guide, text, files, made, tests):
             faults.append(f"{guide}: the link to {target} leads nowhere")
     for quoted in re.findall(r"`([^`\n]+)`", text):
         word = quoted.split()[0] if quoted.split() else ""
+        if word.startswith("../"):
+            word = os.path.normpath(os.path.join(folder, word))
         if names_a_test(word):
             label = word.split(".")[0]
             has_label = label not in LABELS or any(test.startswith(label + ".") for test in tests)
