@@ -23,15 +23,16 @@ set -euo pipefail
 # The libraries the game is built with, this machine's or another
 # architecture's.
 libraries=(libsdl2-dev libx11-dev libxau-dev libwayland-dev libfreetype-dev libfontconfig-dev)
+# libdecor's plugin draws the window's title bar on GNOME's Wayland.
 play=(
   g++ cmake pkg-config make
-  "${libraries[@]}" fontconfig fonts-liberation
+  "${libraries[@]}" fontconfig fonts-liberation libdecor-0-plugin-1-cairo
 )
 test=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils python3 python3-xlib python3-pil python3-numpy python3-fonttools
   appstream desktop-file-utils
-  openbox i3-wm sway xwayland wtype grim weston mutter kwin-wayland kwin-style-breeze libdecor-0-plugin-1-cairo dbus
+  openbox i3-wm sway xwayland wtype grim weston mutter kwin-wayland kwin-style-breeze dbus
   libwayland-bin libxkbcommon-dev
   wine64 icoutils chromium firefox-esr webkit2gtk-driver
   fonts-liberation2 fonttools
