@@ -233,7 +233,6 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  zv_page_put__deps: ['$zorvanta'],
   $zorvantaPut: function(context, rgba, x, y, width, height) {
     // A view of the program's memory, made anew: the memory may have grown.
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
