@@ -60,7 +60,8 @@ double average_char_units(const advances& units) {
     return sum / 1000.0;
 }
 
-// FreeType's error code, as the one line gives it.
+// FreeType's error code, as the one line gives it, in hexadecimal by hand:
+// a formatter would add some 3 KB to the gzipped page.
 std::string freetype_error(FT_Error error) {
     std::string digits;
     for (auto code = static_cast<unsigned>(error); code != 0 || digits.size() < 2; code /= 16)
