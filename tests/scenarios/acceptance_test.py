@@ -25,7 +25,7 @@ from Xlib import X, display, error
 import face
 import processes
 import scenarios
-from game_model import RED, SLOWDOWN, YELLOW, wait_until
+from game_model import RED, YELLOW, wait_until
 from nested import Nested, NestedGame
 from papers import ICONS
 from scenarios import CLOSE_WITHIN
@@ -557,11 +557,8 @@ class StartFailures(unittest.TestCase):
     (whatever the libraries beneath would print), status 1."""
 
     def run_without(self, env, within=10):
-        bound = within * SLOWDOWN
-        try:
-            result = subprocess.run([BINARY], env=env, capture_output=True, timeout=bound)
-        except subprocess.TimeoutExpired:
-            self.fail("waited %.1f s for the program to end with its one line: it went on" % bound)
+        result = processes.run([BINARY], "the program to end with its one line", timeout=within, env=env,
+                               capture_output=True)
         lines = result.stderr.decode().splitlines()
         self.assertEqual(result.returncode, 1)
         self.assertEqual(len(lines), 1, lines)
