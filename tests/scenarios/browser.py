@@ -55,12 +55,12 @@ class Browser:
                                        stdout=subprocess.PIPE, text=True)
         self.answers = processes.Lines(self.process.stdout)
 
-    def command(self, op, within=COMMAND_WITHIN, **fields):
-        """The bridge's answer to the command, within so many seconds (times
-        the slowdown)."""
+    def command(self, op, **fields):
+        """The bridge's answer to the command, within COMMAND_WITHIN seconds
+        (times the slowdown)."""
         self.process.stdin.write(json.dumps(dict(fields, op=op)) + "\n")
         self.process.stdin.flush()
-        line = self.answers.next("the browser's driver to answer %s" % op, timeout=within)
+        line = self.answers.next("the browser's driver to answer %s" % op, timeout=COMMAND_WITHIN)
         if line is None:
             raise RuntimeError("the browser's driver ended")
         answer = json.loads(line)

@@ -253,8 +253,6 @@ class SwayScreen(Screen):
         which a player's keyboard never sends that way. The program meets
         the typist's keyboard, with its keymap, as it starts; its first key
         comes after its first screen."""
-        if self.typist:
-            return
         typist = shutil.copy(os.environ["ZORVANTA_TYPIST"], os.path.join(self.sway.folder, "typist"))
         self.typist = processes.start(as_player(self.sway.env, [typist]), stdin=subprocess.PIPE,
                                       stdout=subprocess.PIPE, text=True)
