@@ -12,8 +12,15 @@ from game_model import SLOWDOWN, Board, glibc_rand, wait_until
 # The calendar second the tests set the program's clock to, which the game
 # seeds its generator with.
 SEED = 1765800000
+
+
+def faketime_of(triplet):
+    """Debian's libfaketime for an architecture's programs (multiarch)."""
+    return "/usr/lib/%s/faketime/libfaketime.so.1" % triplet
+
+
 # Debian's libfaketime for this machine's programs.
-FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+FAKETIME = faketime_of("x86_64-linux-gnu")
 
 
 def clock_fixed_at(second, program):
@@ -21,7 +28,8 @@ def clock_fixed_at(second, program):
     machine (program: its file) at second, and leaves its monotonic clock,
     which times the game, to run. A sanitizer's runtime must come first
     among the program's libraries: it is preloaded before libfaketime."""
-    libraries = subprocess.run(["ldd", program], capture_output=True, text=True).stdout.split()
+    libraries = processes.run(["ldd", program], "ldd to list the program's libraries", capture_output=True,
+                              text=True).stdout.split()
     runtimes = [path for path in libraries if path.startswith("/") and ("libasan" in path or "libtsan" in path)]
     return {"LD_PRELOAD": " ".join(runtimes + [FAKETIME]), "FAKETIME_FMT": "%s", "FAKETIME": str(second),
             "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
