@@ -38,6 +38,16 @@ def tree_files(source):
             for top, folders, names in os.walk(source) if ".git" not in top for name in names]
 
 
+def with_folders(files):
+    """The files and every folder that holds one."""
+    paths = set(files)
+    for path in files:
+        while path:
+            path = os.path.dirname(path)
+            paths.add(path)
+    return paths
+
+
 def build_texts(source, files):
     """Everything the build and the scripts say, where what they make is
     named."""
@@ -60,12 +70,7 @@ def file_is_there(word, files, made):
     if "*" in word:
         pattern = re.compile(re.escape(word).replace(r"\*", "[^/]*") + "$")
         return any(pattern.search(path) for path in files) or word.split("/")[-1].split("*")[0] in made
-    folders = {os.path.dirname(path) for path in files}
-    for folder in list(folders):
-        while folder:
-            folder = os.path.dirname(folder)
-            folders.add(folder)
-    if any(path == word or path.endswith("/" + word) for path in list(files) + sorted(folders)):
+    if any(path == word or path.endswith("/" + word) for path in files):
         return True
     return "/" not in word and word in made
 
@@ -119,6 +124,7 @@ def main():
     files = tree_files(source)
     made = build_texts(source, files)
     tests = test_names(ctest, build)
+    paths = with_folders(files)
     faults = keys_fault(source)
     for guide in GUIDES:
         path = os.path.join(source, guide)
@@ -126,7 +132,7 @@ def main():
             faults.append(f"{guide} is missing")
             continue
         with open(path) as text:
-            faults += faults_of(guide, text.read(), files, made, tests)
+            faults += faults_of(guide, text.read(), paths, made, tests)
     for fault in faults:
         print(fault)
     if faults:
