@@ -18,6 +18,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 GUIDES = ["README.md", "tests/README.md", "docs/architecture.md", "docs/packaging.md", "docs/performance.md"]
 LABELS = ("unit", "game", "random", "acceptance", "data", "wine", "web", "arm64", "armhf")
@@ -76,7 +77,20 @@ def file_is_there(word, files, made):
 
 
 def test_names(ctest, build):
-    listed = subprocess.run([ctest, "-N"], cwd=build, capture_output=True, text=True, check=True)
+    """This build's tests, as ctest -N lists them: from a copy of the build's
+    test files (each folder's CTestTestfile.cmake, down its subdirs), since
+    ctest writes its log beside them, and the log there is the run's own."""
+    with tempfile.TemporaryDirectory() as copy:
+        folders = ["."]
+        while folders:
+            folder = folders.pop()
+            with open(os.path.join(build, folder, "CTestTestfile.cmake")) as text:
+                listing = text.read()
+            os.makedirs(os.path.join(copy, folder), exist_ok=True)
+            with open(os.path.join(copy, folder, "CTestTestfile.cmake"), "w") as text:
+                text.write(listing)
+            folders += [os.path.join(folder, sub) for sub in re.findall(r'^subdirs\("([^"]+)"\)', listing, re.M)]
+        listed = subprocess.run([ctest, "-N"], cwd=copy, capture_output=True, text=True, check=True)
     return set(re.findall(r"Test\s+#\d+: (\S+)", listed.stdout))
 
 
