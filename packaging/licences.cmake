@@ -13,38 +13,31 @@ function(write_with_crlf in out)
   file(WRITE ${out} "${text}")
 endfunction()
 
-# write_face_licence(OUT): the face's licence as it applies to the
-# face shipped: Red Hat's terms (the GPL version 2 with the font exception),
-# as its package carries them, then the GPL version 2 itself, which
-# Debian's copy leaves out.
-set(ZORVANTA_FACE_TERMS /usr/share/doc/${ZORVANTA_FACE_PACKAGE}/copyright
-    CACHE FILEPATH "The face package's copyright file, which holds Red Hat's terms for the face")
-set(ZORVANTA_GPL2 /usr/share/common-licenses/GPL-2 CACHE FILEPATH "The GNU GPL version 2")
+# write_face_licence(OUT): the face's copyright and licence (the SIL Open
+# Font License 1.1) as the copyright file of the package that holds it here
+# gives them (ZORVANTA_FACE_TERMS, set where the face is named): Debian's
+# machine-readable format, whose paragraph for the upstream files ("Files:
+# *") holds both, each line of a field's text indented by one space and
+# its empty lines written " .".
 function(write_face_licence out)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZORVANTA_FACE_TERMS} ${ZORVANTA_GPL2})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZORVANTA_FACE_TERMS})
   file(READ ${ZORVANTA_FACE_TERMS} copyright)
-  string(FIND "${copyright}" "\nLicense:\n" start)
-  string(FIND "${copyright}" "\nOn Debian systems" end)
-  if(start EQUAL -1 OR end EQUAL -1)
-    message(FATAL_ERROR "${ZORVANTA_FACE_TERMS} does not hold Red Hat's terms where expected")
+  if(NOT copyright MATCHES "\nFiles: \\*\nCopyright:[^\n]*\n(( [^\n]*\n)*)License: [^\n]*\n(( [^\n]*\n)+)")
+    message(FATAL_ERROR "${ZORVANTA_FACE_TERMS} gives no copyright and licence for the face's files (\"Files: *\")")
   endif()
-  math(EXPR start "${start} + 10")
-  math(EXPR length "${end} - ${start}")
-  string(SUBSTRING "${copyright}" ${start} ${length} terms)
-  string(REGEX REPLACE "\n " "\n" terms "${terms}")
-  string(STRIP "${terms}" terms)
-  file(READ ${ZORVANTA_GPL2} gpl)
+  set(holders "${CMAKE_MATCH_1}")
+  set(terms "${CMAKE_MATCH_3}")
+  foreach(field holders terms)
+    string(REGEX REPLACE "(^|\n) \\.?" "\\1" ${field} "${${field}}")
+    string(STRIP "${${field}}" ${field})
+  endforeach()
   file(WRITE ${PROJECT_BINARY_DIR}/papers/${ZORVANTA_FACE_LICENCE_FILE_NAME}
-"${ZORVANTA_FACE_FAMILY} (Liberation Fonts), the face of the game's texts
+"${ZORVANTA_FACE_FAMILY} ${ZORVANTA_FACE_VERSION} (Liberation Fonts), the face of the game's texts
 
-Copyright (C) 2007 Red Hat, Inc. All rights reserved.
-LIBERATION is a trademark of Red Hat, Inc.
+${holders}
 
 ${terms}
-
-The GNU General Public License version 2 follows.
-
-${gpl}")
+")
   write_with_crlf(${PROJECT_BINARY_DIR}/papers/${ZORVANTA_FACE_LICENCE_FILE_NAME} ${out})
 endfunction()
 

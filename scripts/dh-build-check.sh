@@ -5,7 +5,7 @@
 # after a line "<!-- debian/FILE -->" is FILE) and its commands (the block
 # after "<!-- commands -->", run in the source folder), dpkg-buildpackage
 # with dh and its tests, with no display. Then the package: the program
-# in /usr/games, the build's face package among its dependencies, the
+# in /usr/games, the build's face packages among its dependencies, the
 # protections hardening-check knows (scripts/package_test.sh says why
 # without the control-flow one), and lintian. Leaves nothing behind.
 #   scripts/dh-build-check.sh [GUIDE]   (default: the last commit's
@@ -65,9 +65,9 @@ arch=$(dpkg --print-architecture)
 deb=$(ls "$work"/zorvanta_*_"$arch".deb)
 echo "== $(basename "$deb")"
 grep -q ' \./usr/games/zorvanta$' <<<"$(dpkg-deb --contents "$deb")" || fail "the package has no /usr/games/zorvanta"
-face=$(sed -n 's/^ *"package": "\(.*\)",$/\1/p' "$source"/obj-*/face.json)
-[ -n "$face" ] && grep -qx " *$face" <<<"$(dpkg-deb --field "$deb" Depends | tr ',' '\n')" ||
-  fail "the package does not depend on the face's package, $face"
+face=$(sed -n 's/^ *"depends": "\(.*\)",$/\1/p' "$source"/obj-*/face.json)
+[ -n "$face" ] && grep -qxF " $face" <<<"$(dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ */ /')" ||
+  fail "the package does not depend on the face's packages as the build names them: $face"
 dpkg-deb --extract "$deb" "$work/unpacked"
 hardening-check --nocfprotection "$work/unpacked/usr/games/zorvanta" || fail "the program lacks a protection"
 # lintian leaves a file of its own in TMPDIR: in the scratch folder.

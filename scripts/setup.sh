@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs from Debian 12's archive what each purpose needs, and nothing
-# more:
+# Installs from Debian's archive (Debian 12 or 13) what each purpose needs,
+# and nothing more:
 #   scripts/setup.sh            to build and play (the default)
 #   scripts/setup.sh test       also to run the tests and the benchmark
 #   scripts/setup.sh package    also to build and check the Debian package
@@ -23,10 +23,15 @@ set -euo pipefail
 # The libraries the game is built with, this machine's or another
 # architecture's.
 libraries=(libsdl2-dev libx11-dev libxau-dev libwayland-dev libfreetype-dev libfontconfig-dev)
+# The face, Liberation Serif 2.1.5: fonts-liberation holds it from Debian
+# 13 on, fonts-liberation2 on Debian 12 (beside an older face in
+# fonts-liberation).
+face=(fonts-liberation)
+[ "$(. /etc/os-release && echo "${VERSION_ID:-}")" != 12 ] || face+=(fonts-liberation2)
 # libdecor's plugin draws the window's title bar on GNOME's Wayland.
 play=(
   g++ cmake pkg-config make
-  "${libraries[@]}" fontconfig fonts-liberation libdecor-0-plugin-1-cairo
+  "${libraries[@]}" fontconfig "${face[@]}" libdecor-0-plugin-1-cairo
 )
 test=(
   libgtest-dev libbenchmark-dev
@@ -35,7 +40,7 @@ test=(
   openbox i3-wm sway xwayland wtype grim weston mutter kwin-wayland kwin-style-breeze dbus
   libwayland-bin libxkbcommon-dev
   wine64 icoutils chromium firefox-esr webkit2gtk-driver
-  fonts-liberation2 fonttools
+  fonttools
   stress-ng
   libfaketime
 )

@@ -39,9 +39,9 @@ FACE = None
 
 # What desktops know the program by: its desktop entry's name.
 APP_ID = "org.zorvanta.Zorvanta"
-# The folder of fonts-liberation2, which draws the same family a little
-# otherwise.
-LIBERATION_2_FOLDER = "/usr/share/fonts/truetype/liberation2"
+# Where Debian 12's fonts-liberation holds an older face of the family,
+# which draws it a little otherwise (Debian 13's holds the face itself).
+OLDER_FACE_FOLDER = "/usr/share/fonts/truetype/liberation"
 ICON_FILE = os.path.join(ICONS, "zorvanta-48.rgba")
 
 
@@ -492,9 +492,10 @@ class UnwritableFontCache(unittest.TestCase):
 
 
 class OtherFacesOfTheFamily(unittest.TestCase):
-    """fonts-liberation2's Liberation Serif beside fonts-liberation's (as
-    Debian's fontconfig recommends it, and fontconfig prefers it): the game
-    draws with the face its Windows zip and page carry, the same pixels."""
+    """Debian 12's fonts-liberation, an older face of the family, beside the
+    face (fonts-liberation2 there), in either order of fontconfig's folders:
+    the game draws with the face its Windows zip and page carry, the same
+    pixels."""
 
     def first_screen(self, folders):
         with XServer() as s, tempfile.TemporaryDirectory() as cache, \
@@ -508,12 +509,14 @@ class OtherFacesOfTheFamily(unittest.TestCase):
             finally:
                 game.stop()
 
-    def test_the_same_first_screen_with_liberation_2_first(self):
-        liberation_2 = os.path.join(LIBERATION_2_FOLDER, FACE["file_name"])
-        self.assertTrue(os.path.exists(liberation_2), "fonts-liberation2 is not installed")
-        self.assertEqual(self.first_screen([LIBERATION_2_FOLDER, os.path.dirname(FACE["file"])]),
-                         self.first_screen([os.path.dirname(FACE["file"])]))
-
+    def test_the_same_first_screen_beside_the_older_face(self):
+        face_folder = os.path.dirname(FACE["file"])
+        if face_folder == OLDER_FACE_FOLDER or not os.path.exists(os.path.join(OLDER_FACE_FOLDER, FACE["file_name"])):
+            self.skipTest("no older face of the family here (Debian 13 and later)")
+        alone = self.first_screen([face_folder])
+        for folders in ([OLDER_FACE_FOLDER, face_folder], [face_folder, OLDER_FACE_FOLDER]):
+            with self.subTest(folders=folders):
+                self.assertEqual(self.first_screen(folders), alone)
 
 class ColourDepths(unittest.TestCase):
     """Displays of 16 and 30 bits show the game and take its keys."""
@@ -530,9 +533,9 @@ class ColourDepths(unittest.TestCase):
 def damaged_faces(whole):
     """The face's file damaged as a download or a disk may damage it, by
     what was done to it: its contents, and the cause the line gives."""
-    return {"cut at 20,000 bytes": (whole[:20000], 'it cannot draw "!"'),
+    return {"cut at 30,000 bytes": (whole[:30000], 'it cannot draw "!"'),
             "cut at 100,000 bytes": (whole[:100000], 'it cannot draw "!"'),
-            "zeroed after 20,000 bytes": (whole[:20000] + bytes(len(whole) - 20000), 'it cannot draw "F"'),
+            "zeroed after 30,000 bytes": (whole[:30000] + bytes(len(whole) - 30000), 'it cannot draw "0"'),
             "empty": (b"", "it does not open as a font: FreeType error 0x02"),
             "its cell's ascent and descent zeroed": (with_cell(whole, 0, 0), "its metrics give no cell to size it by"),
             # FreeType's Invalid_Pixel_Size, in hex as FreeType writes its codes

@@ -23,16 +23,18 @@ bool accepted(const FcChar8* family) {
     return false;
 }
 
-// A file of the face's name (ZORVANTA_FACE) in one of fontconfig's
-// folders: with only_its_own, only in the folder the build names, else in
-// any. Else empty.
-std::string face_file_in_font_folders(bool only_its_own) {
+// The places the face is installed in (ZORVANTA_FACE_FILES), first first.
+const char* const face_files[] = {ZV_FACE_FILES};
+
+// A file of the face's name in one of fontconfig's folders: with
+// only_at the path it must have, else in any. Else empty.
+std::string face_file_in_font_folders(const char* only_at) {
     FcStrList* folders = FcConfigGetFontDirs(nullptr);
     if (!folders) return {};
     std::string found;
     while (const FcChar8* folder = FcStrListNext(folders)) {
         const std::string path = std::string(reinterpret_cast<const char*>(folder)) + "/" ZV_FACE_FILE_NAME;
-        if ((!only_its_own || path == ZV_FACE_FILE) && access(path.c_str(), F_OK) == 0) {
+        if ((!only_at || path == only_at) && access(path.c_str(), F_OK) == 0) {
             found = path;
             break;
         }
@@ -60,7 +62,7 @@ face_file face_of_the_family() {
         found.path = reinterpret_cast<const char*>(path);
         if (FcPatternGetInteger(match, FC_INDEX, 0, &found.index) != FcResultMatch) found.index = 0;
     } else {
-        found.path = face_file_in_font_folders(false);
+        found.path = face_file_in_font_folders(nullptr);
     }
     if (match) FcPatternDestroy(match);
     return found;
@@ -73,17 +75,20 @@ const char* face_looked_for() { return ZV_FACE_FONTCONFIG_LOOKED_FOR; }
 const char* face_missing_remedy() { return ZV_FACE_FONTCONFIG_MISSING; }
 const char* face_damaged_remedy() { return ZV_FACE_FONTCONFIG_DAMAGED; }
 
-// The face the build names first, where fontconfig's folders hold it: the
-// file the Windows zip and the page carry, so that every system draws the
+// The face in the first of its places that fontconfig's folders hold: the
+// face the Windows zip and the page carry, so that every system draws the
 // same pixels whatever other faces of the family it has (fontconfig would
-// pick another package's copy of the family, which draws a little
-// otherwise). Fontconfig prints its own warnings (a home it cannot write
-// its cache in): a missing face is the one line the caller prints.
+// pick another package's copy of the family, which may draw otherwise).
+// Fontconfig prints its own warnings (a home it cannot write its cache
+// in): a missing face is the one line the caller prints.
 face_file find_face_file() {
     const quiet_stderr quiet;
     face_file found;
     if (!FcInit()) return found;
-    found.path = face_file_in_font_folders(true);
+    for (const char* place : face_files) {
+        found.path = face_file_in_font_folders(place);
+        if (!found.path.empty()) break;
+    }
     if (found.path.empty()) found = face_of_the_family();
     FcFini();  // only the file's path is kept
     return found;
