@@ -108,11 +108,16 @@ class MenuKeys(Checks):
         self.assert_centred_hints()
 
 
+def instructions_shown(screen):
+    """The instructions page's thirteen lines are on the screen."""
+    return all(screen.count(YELLOW, 100, y - 15, 700, y) > 80 for y in PAGE_LINES)
+
+
 class InstructionsPage(Checks):
     plays = False
 
     def page_is_shown(self):
-        return all(self.s.count(YELLOW, 100, y - 15, 700, y) > 80 for y in PAGE_LINES)
+        return instructions_shown(self.s)
 
     def test_page_keys_and_back(self):
         s = self.s
