@@ -28,9 +28,24 @@ SOURCES
   $sudo apt-get update >&2
 }
 
-# The newest version of a source package that apt knows.
+# The newest version of a source package that apt knows and the archive
+# holds: an archive may list a version whose files it lacks (Debian 13's
+# FreeType +deb13u2, once), and the one before it then serves. Asked by
+# fetching each version's small description file (.dsc), newest first.
 newest() {
-  apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -n 1
+  local version uri found="" probe
+  probe="$(mktemp -d)"
+  for version in $(apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -Vru); do
+    uri="$(apt-get source --print-uris --only-source "$1=$version" 2>/dev/null | sed -n "s/^'\([^']*\.dsc\)'.*/\1/p")"
+    if [ -n "$uri" ] && /usr/lib/apt/apt-helper download-file "$uri" "$probe/dsc" >/dev/null 2>&1; then
+      found="$version"
+      break
+    fi
+    echo "debian-sources.sh: the archive lists $1 $version but does not hold it: the version before it" >&2
+  done
+  rm -rf "$probe"
+  [ -n "$found" ] || { echo "debian-sources.sh: the archive holds no version of $1's source" >&2; return 1; }
+  echo "$found"
 }
 
 # build_freetype SOURCE BUILD CONFIGURE... : FreeType alone, static, into
