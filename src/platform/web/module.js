@@ -1,10 +1,12 @@
 // How the page compiles its program, before emscripten's own code: the
-// WebAssembly is in the page gzipped, as base64 in the data URL that
-// emscripten names wasmBinaryFile (packaging/web/make_page_folder.py packs
-// it so), a third of its size; the browser inflates it as it reads it and
-// compiles it as it arrives.
+// WebAssembly is in the page gzipped, as base64 in emscripten's data URL
+// (packaging/web/make_page_folder.py packs it so), a third of its size;
+// the browser inflates it as it reads it and compiles it as it arrives.
+// emscripten 3.1.6 names that URL wasmBinaryFile before this runs; later
+// ones give it by findWasmBinary and name it only after.
 Module['instantiateWasm'] = function(imports, receiveInstance) {
-  var program = fetch(wasmBinaryFile).then(function(response) {
+  var page = typeof findWasmBinary == 'function' ? findWasmBinary() : wasmBinaryFile;
+  var program = fetch(page).then(function(response) {
     return new Response(response.body.pipeThrough(new DecompressionStream('gzip')),
                         {headers: {'Content-Type': 'application/wasm'}});
   });
