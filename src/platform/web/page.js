@@ -173,9 +173,7 @@ mergeInto(LibraryManager.library, {
     return zorvanta.canvas && zorvanta.view ? 1 : 0;
   },
 
-  // Each library function named, as newer emscriptens include only those.
-  zv_page_open__deps: ['$zorvanta', '$zorvantaLayout', '$zorvantaKeepOffline', '$callUserCallback',
-                       '$UTF8ToString', '$stringToUTF8'],
+  zv_page_open__deps: ['$zorvanta', '$zorvantaLayout', '$zorvantaKeepOffline', '$callUserCallback'],
   zv_page_open: function(title, icon, side, keyValue, keyRoom) {
     document.title = UTF8ToString(title);
     zorvantaKeepOffline();
@@ -258,7 +256,6 @@ mergeInto(LibraryManager.library, {
     zorvanta.press = null;
   },
 
-  zv_page_say__deps: ['$UTF8ToString'],
   zv_page_say: function(line) {
     document.body.classList.remove('unplaced');
     document.getElementById('status').textContent = UTF8ToString(line);
