@@ -34,7 +34,13 @@ options_off="$(echo $options_off)"
 # Optimised for size: the page loads quicker the smaller it is, and FreeType
 # draws each glyph once.
 flags="-Oz -DNDEBUG"
-options_tag="$(echo "$flags $options_off" | sha256sum | cut -c 1-8)"
+# FreeType before 2.13 flattens curves by halving them on a 32-bit
+# processor (WebAssembly's) and by steps (DDA) on a 64-bit one, which
+# shades a few edge pixels a level apart: steps everywhere, as 2.13 and
+# later take them, so that the page draws the pixels of the Linux and
+# Windows programs.
+by_steps='s/^#  define BEZIER_USE_DDA  0$/#  define BEZIER_USE_DDA  1/'
+options_tag="$(echo "$flags $options_off $by_steps" | sha256sum | cut -c 1-8)"
 prefix="$cache/emscripten-$emscripten_version-freetype-$freetype_version-${modules// /-}-options-$options_tag"
 reuse_or_start "$prefix"
 apt-get source --only-source "freetype=$freetype_version" >&2
@@ -46,6 +52,8 @@ for option in $options_off; do
   grep -q "^#define $option\b" "$options_h" || { echo "web-dependencies.sh: FreeType defines no $option" >&2; exit 1; }
   sed -i "s|^#define $option\b.*|/* $option off for the page */|" "$options_h"
 done
+
+sed -i "$by_steps" freetype-*/src/smooth/ftgrays.c
 
 cat > ftmodule.h <<MODULES
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
