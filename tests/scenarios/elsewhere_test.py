@@ -26,6 +26,7 @@ from x11 import Game, XServer
 # The command that runs the program elsewhere (main).
 COMMAND = None
 NATIVE_PROGRAM = None
+HALVES_CURVES = False
 
 
 class ElsewhereScenario(acceptance_test.Scenario):
@@ -54,14 +55,18 @@ class FirstScreen(scenarios.FirstScreen, ElsewhereScenario):
     test_window_size_id_and_icon = acceptance_test.FirstScreen.test_window_size_id_and_icon
 
     def test_the_same_bytes_as_this_machines_program(self):
+        """Where the FreeType beneath halves curves (qemu.halves_curves),
+        each pixel within a level of this machine's program's."""
+        apart = 1 if HALVES_CURVES else 0
         for name, elsewhere, native in zip(("first screen", "instructions page"), screens_of(COMMAND, 120),
                                            screens_of([NATIVE_PROGRAM])):
             with self.subTest(name):
                 differing = [(x, y) for y in range(600) for x in range(800)
-                             if elsewhere.getpixel((x, y)) != native.getpixel((x, y))
-                             ] if elsewhere.tobytes() != native.tobytes() else []
-                self.assertFalse(differing, "%d pixels of the %s differ from this machine's program's, the "
-                                 "first at %s" % (len(differing), name, differing[:1]))
+                             if max(abs(a - b) for a, b in zip(elsewhere.getpixel((x, y)), native.getpixel((x, y))))
+                             > apart] if elsewhere.tobytes() != native.tobytes() else []
+                self.assertEqual(len(differing), 0, "%d pixels of the %s differ from this machine's program's "
+                                 "by more than %d levels, the first at %s" % (len(differing), name, apart,
+                                                                             differing[:1]))
 
 
 # In a root, a whole game too: the package's proof there.
@@ -78,4 +83,5 @@ if __name__ == "__main__":
         sys.argv.pop(1)
     program, NATIVE_PROGRAM = sys.argv.pop(1), sys.argv.pop(1)
     COMMAND = ["chroot", root, program] if root else qemu.command(program)
+    HALVES_CURVES = not root and qemu.halves_curves(program)
     unittest.main()

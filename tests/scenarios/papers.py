@@ -39,9 +39,11 @@ class ZipPapers:
                 self.assertIsNone(re.search(rb"(?<!\r)\n", files[name]), name + " has a line ending without CR")
         self.assertIn(b"MIT License", files["LICENSE.txt"])
         terms = files[face_licence]
-        self.assertIn(b"As a special exception, if you create a document which uses this font", terms)
-        self.assertIn(b"GNU GENERAL PUBLIC LICENSE\r\n                       Version 2, June 1991", terms)
-        self.assertIn(b"TERMS AND CONDITIONS FOR COPYING, DISTRIBUTION AND MODIFICATION", terms)
+        # The face's copyright and its licence whole, from the preamble to
+        # the disclaimer's last words.
+        self.assertIn(b"Copyright (c) 2012 Red Hat, Inc. with Reserved Font Name Liberation.", terms)
+        self.assertIn(b"SIL OPEN FONT LICENSE Version 1.1 - 26 February 2007\r\n\r\nPREAMBLE", terms)
+        self.assertTrue(terms.endswith(b"DEALINGS IN THE FONT SOFTWARE.\r\n"), terms[-80:])
         self.assertIn(b"Portions of this software are copyright (C) 2022 The FreeType Project",
                       files["README.txt"])
         return files

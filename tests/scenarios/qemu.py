@@ -6,6 +6,8 @@ program's: its exit status and its standard error. qemu, a static program,
 takes no preload itself and passes the environment on: the program is
 given its architecture's libfaketime, which reads the clock's setting there.
 """
+import subprocess
+
 from program import faketime_of
 
 # By the processor an ELF program is for (its header's e_machine): qemu's
@@ -14,6 +16,21 @@ from program import faketime_of
 # for there first), and the architecture's libfaketime (Debian's, multiarch).
 EMULATORS = {183: ("/usr/bin/qemu-aarch64-static", "/usr/aarch64-linux-gnu", "aarch64-linux-gnu"),
              40: ("/usr/bin/qemu-arm-static", "/usr/arm-linux-gnueabihf", "arm-linux-gnueabihf")}
+
+
+def halves_curves(program):
+    """Whether the FreeType the program draws with there halves curves where
+    this machine's steps along them (DDA): before 2.13, FreeType did so on a
+    32-bit processor (Debian 12's armhf), which shades a few edge pixels a
+    level apart."""
+    with open(program, "rb") as f:
+        header = f.read(20)
+    if header[4] != 1:  # ELFCLASS32
+        return False
+    architecture = {40: "armhf"}[int.from_bytes(header[18:20], "little")]
+    version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libfreetype6:" + architecture],
+                             capture_output=True, text=True, check=True).stdout
+    return subprocess.run(["dpkg", "--compare-versions", version, "lt", "2.13"]).returncode == 0
 
 
 def command(program):
