@@ -25,7 +25,7 @@ def sha256(data):
 
 def hashes(html, element):
     """The CSP source of each inline element's text, in order."""
-    texts = re.findall(r"<%s>(.*?)</%s>" % (element, element), html, re.S)
+    texts = re.findall(r"<%s\b[^>]*>(.*?)</%s>" % (element, element), html, re.S)
     if not texts:
         raise SystemExit("make_page_folder.py: the page has no <%s>" % element)
     return " ".join("'%s'" % sha256(t.encode()) for t in texts)
@@ -40,13 +40,15 @@ def sealed(html):
     return html
 
 
-MODULE = re.compile(r"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)")
+# The program as base64: a data URL, or (emscripten 4.0.18 and later) the
+# argument of its decoder.
+MODULE = re.compile(r"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)|base64Decode\([\"']([A-Za-z0-9+/=]+)[\"']\)")
 
 
 def packed(html, zopfli):
     """The page with its WebAssembly, the one data URL emscripten put in
     it, gzipped by zopfli (src/platform/web/module.js inflates it)."""
-    modules = MODULE.findall(html)
+    modules = [a or b for a, b in MODULE.findall(html)]
     if len(modules) != 1:
         raise SystemExit("make_page_folder.py: the page holds %d modules, not one" % len(modules))
     module = base64.b64decode(modules[0])

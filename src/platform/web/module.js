@@ -3,10 +3,11 @@
 // (packaging/web/make_page_folder.py packs it so), a third of its size;
 // the browser inflates it as it reads it and compiles it as it arrives.
 // emscripten 3.1.6 names that URL wasmBinaryFile before this runs; later
-// ones give it by findWasmBinary and name it only after.
+// ones give it by findWasmBinary and name it only after, and 4.0.18 and
+// later give its bytes there, decoded.
 Module['instantiateWasm'] = function(imports, receiveInstance) {
-  var page = typeof findWasmBinary == 'function' ? findWasmBinary() : wasmBinaryFile;
-  var program = fetch(page).then(function(response) {
+  var source = typeof findWasmBinary == 'function' ? findWasmBinary() : wasmBinaryFile;
+  var program = (typeof source == 'string' ? fetch(source) : Promise.resolve(new Response(source))).then(function(response) {
     return new Response(response.body.pipeThrough(new DecompressionStream('gzip')),
                         {headers: {'Content-Type': 'application/wasm'}});
   });
