@@ -53,8 +53,10 @@ scenario elsewhere_test.py --root "$root" "$clone/scripts/play.sh" "$native" Fir
 
 echo "== a clean clone: scripts/build-package.sh"
 in_root "$clone/scripts/build-package.sh"
+# Every protection as on Debian 12 (scripts/package_test.sh); Debian 13's
+# hardening-check also asks for arm64's branch protection on amd64.
 in_root bash -c "cd $clone && dpkg-deb --extract build-package/zorvanta_*_amd64.deb /tmp/unpacked &&
-  hardening-check --nocfprotection /tmp/unpacked/usr/games/zorvanta && rm -rf /tmp/unpacked"
+  hardening-check --nocfprotection --nobranchprotection /tmp/unpacked/usr/games/zorvanta && rm -rf /tmp/unpacked"
 
 echo "== a clean clone: scripts/build-web.sh, the page in the three browsers"
 in_root "$clone/scripts/build-web.sh"
