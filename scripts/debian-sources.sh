@@ -28,16 +28,24 @@ SOURCES
   $sudo apt-get update >&2
 }
 
-# The newest version of a source package that apt knows and the archive
-# holds: an archive may list a version whose files it lacks (Debian 13's
-# FreeType +deb13u2, once), and the one before it then serves. Asked by
-# fetching each version's small description file (.dsc), newest first.
+# source_file PACKAGE VERSION PATTERN: the archive's address of the source
+# package's file whose name ends as the pattern (a regular expression)
+# says.
+source_file() {
+  apt-get source --print-uris --only-source "$1=$2" 2>/dev/null | sed -n "s/^'\([^']*$3\)'.*/\1/p" | head -n 1
+}
+
+# newest PACKAGE [PATTERN]: the newest version of a source package that apt
+# knows and whose file (PATTERN, as source_file takes it: by default its
+# small description, the .dsc) the archive holds: an archive may list a
+# version whose files it lacks (Debian 13's FreeType +deb13u2, once), and
+# the one before it then serves. Asked by fetching that file, newest first.
 newest() {
   local version uri found="" probe
   probe="$(mktemp -d)"
   for version in $(apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -Vru); do
-    uri="$(apt-get source --print-uris --only-source "$1=$version" 2>/dev/null | sed -n "s/^'\([^']*\.dsc\)'.*/\1/p")"
-    if [ -n "$uri" ] && /usr/lib/apt/apt-helper download-file "$uri" "$probe/dsc" >/dev/null 2>&1; then
+    uri="$(source_file "$1" "$version" "${2:-\.dsc}")"
+    if [ -n "$uri" ] && /usr/lib/apt/apt-helper download-file "$uri" "$probe/file" >/dev/null 2>&1; then
       found="$version"
       break
     fi

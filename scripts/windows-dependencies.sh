@@ -14,7 +14,11 @@ enable_debian_sources
 
 sdl_version="$(newest libsdl2)"
 freetype_version="$(newest freetype)"
-mingw_version="$(newest mingw-w64)"
+# MinGW-w64's upstream sources alone: winpthreads' licence is all the
+# build takes of them (below), and the archive may hold them where it lacks
+# the version's Debian files (Debian 13's 12.0.0-5, here).
+mingw_orig='\.orig\.tar\.bz2'
+mingw_version="$(newest mingw-w64 "$mingw_orig")"
 # The toolchain file gives their protections: a change to it builds them
 # again.
 toolchain_hash="$(sha256sum "$toolchain" | cut -c1-12)"
@@ -22,8 +26,8 @@ prefix="$cache/sdl2-$sdl_version-freetype-$freetype_version-mingw-w64-$mingw_ver
 reuse_or_start "$prefix"
 apt-get source --only-source "libsdl2=$sdl_version" "freetype=$freetype_version" >&2
 # MinGW-w64's sources only for winpthreads' licence: the program links it in.
-apt-get source --only-source --download-only "mingw-w64=$mingw_version" >&2
-tar -xjf mingw-w64_*.orig.tar.bz2 --wildcards '*/mingw-w64-libraries/winpthreads/COPYING'
+/usr/lib/apt/apt-helper download-file "$(source_file mingw-w64 "$mingw_version" "$mingw_orig")" mingw-w64.orig.tar.bz2 >&2
+tar -xjf mingw-w64.orig.tar.bz2 --wildcards '*/mingw-w64-libraries/winpthreads/COPYING'
 
 cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
        -DCMAKE_INSTALL_PREFIX="$work/prefix")
