@@ -21,7 +21,7 @@ import unittest
 import acceptance_test
 import qemu
 import scenarios
-from x11 import Game, XServer
+from x11 import Game, screens_of
 
 # The command that runs the program elsewhere (main).
 COMMAND = None
@@ -35,20 +35,6 @@ class ElsewhereScenario(acceptance_test.Scenario):
     def start_game(self):
         # A clone's play.sh may build a little before its window opens.
         return Game(self.server, COMMAND, plays=self.plays, start_within=120)
-
-
-def screens_of(command, start_within=10.0):
-    """The first screen and the instructions page ("2.Instructiuni") of the
-    program the command starts, each as an RGB image."""
-    with XServer() as server:
-        game = Game(server, command, start_within=start_within)
-        try:
-            first = server.shown()
-            server.keys("s", "space")
-            server.wait_for(lambda: scenarios.instructions_shown(server), what="the instructions page")
-            return first, server.shown()
-        finally:
-            game.stop()
 
 
 class FirstScreen(scenarios.FirstScreen, ElsewhereScenario):

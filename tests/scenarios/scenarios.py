@@ -19,7 +19,7 @@ in its binding, with the reason.
 """
 import unittest
 
-from game_model import (BLACK, CURSOR, CYAN, GAME_SECONDS, GREEN, PAGE_LINES, RED, SCORE_AREA, WHITE, YELLOW,
+from game_model import (BLACK, CURSOR, CYAN, GAME_SECONDS, GREEN, RED, SCORE_AREA, WHITE, YELLOW,
                         right_answer, wrong_answer)
 
 # How long a closed window may take to end the program: one second (times
@@ -108,16 +108,11 @@ class MenuKeys(Checks):
         self.assert_centred_hints()
 
 
-def instructions_shown(screen):
-    """The instructions page's thirteen lines are on the screen."""
-    return all(screen.count(YELLOW, 100, y - 15, 700, y) > 80 for y in PAGE_LINES)
-
-
 class InstructionsPage(Checks):
     plays = False
 
     def page_is_shown(self):
-        return instructions_shown(self.s)
+        return self.s.instructions_shown()
 
     def test_page_keys_and_back(self):
         s = self.s

@@ -10,7 +10,7 @@ import time
 import numpy
 from PIL import Image
 
-from game_model import (BLACK, BOARD_TOP, CLOCK_SECONDS, CURSOR, CYAN, GREEN, OPENING_AREA, RED, SLOWDOWN,
+from game_model import (BLACK, BOARD_TOP, CLOCK_SECONDS, CURSOR, CYAN, GREEN, OPENING_AREA, PAGE_LINES, RED, SLOWDOWN,
                         STIMULUS_AREA, WHITE, YELLOW, wait_until)
 
 
@@ -95,6 +95,10 @@ class Screen:
     def timed_out(self):
         """ "Ai terminat cu scorul: " above the menu."""
         return self.count(CYAN, 150, 75, 650, 106) > 100
+
+    def instructions_shown(self):
+        """The instructions page's thirteen lines."""
+        return all(self.count(YELLOW, 100, y - 15, 700, y) > 80 for y in PAGE_LINES)
 
     def menu_items_shown(self):
         return (self.count(YELLOW, 330, 175, 470, 205) > 300 and self.count(YELLOW, 255, 275, 545, 305) > 500

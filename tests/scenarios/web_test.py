@@ -31,7 +31,7 @@ from browser import Browser, Page, WebGame, open_game, serve
 from game_model import YELLOW, right_answer, wait_until, wrong_answer
 from papers import ICONS, ZipPapers
 from screen import each_pixel_a_block, scaled_picture
-from x11 import first_screen_of
+from x11 import first_screen_of, screens_of
 
 PAGE = LINUX_BINARY = DRIVER = PICTURES = None
 
@@ -123,6 +123,15 @@ class FirstScreen(scenarios.FirstScreen, Scenario):
                     save_rgb(linux, "first-screen-linux")
                     self.fail("the page's %s from the %s differs from the Linux build: %s" % (
                         what, where, save_rgb(picture, "first-screen-page-%s-%s" % (what, where))))
+
+    def test_the_instructions_page_the_linux_builds_pixels(self):
+        linux = screens_of(LINUX_BINARY)[1].tobytes()
+        self.s.keys("s", "space")
+        self.s.wait_for(self.s.instructions_shown, what="the instructions page")
+        canvas = self.s.rgb()
+        if canvas != linux:
+            save_rgb(linux, "instructions-linux")
+            self.fail("the page's canvas differs from the Linux build: %s" % save_rgb(canvas, "instructions-page"))
 
     def test_the_page_loads_and_connects_to_nothing_beyond_itself(self):
         """Served, the page may fetch from its own server (a search engine's

@@ -37,7 +37,7 @@ import wine
 from game_model import SLOWDOWN, wait_until
 from papers import ICONS, ZipPapers
 from screen import scaled_picture
-from x11 import XServer, first_screen_of
+from x11 import XServer, first_screen_of, screens_of
 
 ICON_256 = os.path.join(ICONS, "zorvanta-256.png")
 # The face as the build of the zip names it (face.py), read beside ZIP.
@@ -198,8 +198,12 @@ class WineScenario(linux.Scenario):
 
 
 class WineFirstScreen(scenarios.FirstScreen, WineScenario):
-    def test_same_pixels_as_the_linux_build(self):
-        self.assertEqual(self.s.shown().tobytes(), first_screen_of(LINUX_BINARY).tobytes())
+    def test_same_pixels_as_the_linux_build_on_the_first_screen_and_the_instructions_page(self):
+        first, instructions = screens_of(LINUX_BINARY)
+        self.assertTrue(self.s.shown().tobytes() == first.tobytes(), "the first screen differs")
+        self.s.keys("s", "space")
+        self.s.wait_for(self.s.instructions_shown, what="the instructions page")
+        self.assertTrue(self.s.shown().tobytes() == instructions.tobytes(), "the instructions page differs")
 
 
 class WineTypedKeys(scenarios.TypedKeys, WineScenario):

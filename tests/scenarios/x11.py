@@ -349,12 +349,21 @@ class Game(Program):
         return True
 
 
-def first_screen_of(binary):
-    """The first screen of the Linux build, as an RGB image, from its
-    window in an X server of its own."""
+def screens_of(command, start_within=10.0):
+    """The first screen and the instructions page ("2.Instructiuni") of the
+    program the command starts (a list, or a Linux build's file), each as an
+    RGB image, from its window in an X server of its own."""
     with XServer() as server:
-        game = Game(server, binary)
+        game = Game(server, command, start_within=start_within)
         try:
-            return server.shown()
+            first = server.shown()
+            server.keys("s", "space")
+            server.wait_for(server.instructions_shown, what="the instructions page")
+            return first, server.shown()
         finally:
             game.stop()
+
+
+def first_screen_of(binary):
+    """The first screen of the Linux build, as an RGB image."""
+    return screens_of(binary)[0]
