@@ -23,7 +23,13 @@ make_root() {
     return 0
   fi
   command -v mmdebstrap >/dev/null || apt-get install -y -qq mmdebstrap >&2
-  rm -rf "$root" "$root.new"
+  # Never into a file system mounted there: a run killed outright leaves
+  # the machine's /dev and /sys mounted in the root.
+  if grep -q " $root[/.]" /proc/mounts; then
+    echo "debian-root.sh: file systems are still mounted in $root: unmount them first" >&2
+    return 1
+  fi
+  rm -rf --one-file-system "$root" "$root.new"
   mkdir -p "$roots"
   local lists=("deb $mirror $release main")
   [ "$release" = sid ] || lists+=("deb $mirror $release-updates main"
@@ -44,11 +50,17 @@ enter_root() {
   trap leave_root EXIT
   trap 'exit 1' INT TERM
   cp /etc/resolv.conf "$root/etc/resolv.conf"
-  mount -t proc proc "$root/proc" && mounted=("$root/proc" "${mounted[@]}")
-  mount --rbind /sys "$root/sys" && mount --make-rslave "$root/sys" && mounted=("$root/sys" "${mounted[@]}")
-  mount --bind /dev "$root/dev" && mounted=("$root/dev" "${mounted[@]}")
-  mount --bind /dev/pts "$root/dev/pts" && mounted=("$root/dev/pts" "${mounted[@]}")
-  mount -t tmpfs tmpfs "$root/dev/shm" && mounted=("$root/dev/shm" "${mounted[@]}")
+  mount -t proc proc "$root/proc"
+  mounted=("$root/proc" "${mounted[@]}")
+  mount --rbind /sys "$root/sys"
+  mounted=("$root/sys" "${mounted[@]}")
+  mount --make-rslave "$root/sys"
+  mount --bind /dev "$root/dev"
+  mounted=("$root/dev" "${mounted[@]}")
+  mount --bind /dev/pts "$root/dev/pts"
+  mounted=("$root/dev/pts" "${mounted[@]}")
+  mount -t tmpfs tmpfs "$root/dev/shm"
+  mounted=("$root/dev/shm" "${mounted[@]}")
   entered="$root"
 }
 
